@@ -1,0 +1,32 @@
+#include "platform/gfx.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <loadpng.h>
+
+bool GfxStartHeadless(int depth)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return false;
+    set_color_depth(depth);
+    // Colour conversion of loaded images follows the current depth; without a screen, keep it as it is.
+    set_color_conversion(COLORCONV_TOTAL);
+    return true;
+}
+
+void GfxStopHeadless()
+{
+    allegro_exit();
+}
+
+BITMAP* LoadPng(const char* path)
+{
+    // The art is made in the colours it should show; a gamma curve would only darken it.
+    _png_screen_gamma = 0.0;
+    return load_png(path, nullptr);
+}
+
+bool SavePng(const char* path, BITMAP* bmp)
+{
+    return save_png(path, bmp, nullptr) == 0;
+}

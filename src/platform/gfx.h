@@ -1,0 +1,22 @@
+// The graphics, input and timer library, reached from one place.
+//
+// Every part of the game that draws, reads the keyboard or mouse, or loads an image includes this header and
+// nothing else of the library. It also carries the few helpers that the game and its tests need around it:
+// starting the library without a window, and a PNG loader that never applies a gamma curve.
+#pragma once
+
+#include <allegro.h>
+
+// Start the library with no graphics mode, no window and no input devices, for tests and tools.
+// Memory bitmaps, colour conversion and image loading then work at the given colour depth.
+// Returns false when the library cannot be started at all.
+bool GfxStartHeadless(int depth);
+
+// Stop what GfxStartHeadless started.
+void GfxStopHeadless();
+
+// Load a PNG image (no palette); null when the file is missing or unreadable.
+BITMAP* LoadPng(const char* path);
+
+// Save a bitmap as PNG; true on success. Used by the asset tool and by tests that keep screenshots.
+bool SavePng(const char* path, BITMAP* bmp);
