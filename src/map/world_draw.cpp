@@ -1,0 +1,136 @@
+#include "map/world_draw.h"
+
+#include "map/map.h"
+#include "platform/blend.h"
+#include "shell/game_state.h"
+#include "ui/side_panel.h"
+#include "units/ship.h"
+#include "units/whale.h"
+#include "economy/port.h"
+
+namespace {
+
+const int TileCount = 4;
+
+void ReleaseTiles()
+{
+    for (BITMAP*& tile : GTile) {
+        if (tile)
+            destroy_bitmap(tile);
+        tile = nullptr;
+    }
+}
+
+// Screen position of a tile's top left corner.
+int ScreenX(int column)
+{
+    return column * CMap::TileSize - ofX;
+}
+
+int ScreenY(int row)
+{
+    return row * CMap::TileSize - ofY;
+}
+
+// What a ship without a sprite looks like: a plain light square inside its tile.
+void DrawShipSquare(const CShip& ship)
+{
+    const int inset = 12;
+    const int sx = ScreenX(ship.x) + inset;
+    const int sy = ScreenY(ship.y) + inset;
+    const int side = CMap::TileSize - 2 * inset;
+    rectfill(buffer, sx, sy, sx + side - 1, sy + side - 1, makecol(235, 225, 200));
+}
+
+} // namespace
+
+bool LoadTiles()
+{
+    return LoadTilesFrom("data/tileset.bmp");
+}
+
+bool LoadTilesFrom(const char* path)
+{
+    ReleaseTiles();
+    BITMAP* sheet = load_bitmap(path, nullptr);
+    if (!sheet)
+        return false;
+
+    const int cell = CMap::TileSize;
+    int k = 0;
+    for (int r = 0; (r + 1) * cell <= sheet->h && k < TileCount; ++r) {
+        for (int c = 0; (c + 1) * cell <= sheet->w && k < TileCount; ++c) {
+            BITMAP* tile = create_bitmap(cell, cell);
+            if (!tile)
+                break;
+            clear_to_color(tile, 0);
+            blit(sheet, tile, c * cell, r * cell, 0, 0, cell, cell);
+            GTile[k++] = tile;
+        }
+    }
+    destroy_bitmap(sheet);
+
+    if (k < TileCount) {
+        ReleaseTiles();
+        return false;
+    }
+    return true;
+}
+
+void CMap::Draw(int px, int py)
+{
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const short type = tiles[x][y].type;
+            BITMAP* image = (type >= 0 && type < TileCount) ? GTile[type] : nullptr;
+            if (image)
+                blit(image, buffer, 0, 0, px + x * TileSize - ofX, py + y * TileSize - ofY, TileSize, TileSize);
+        }
+    }
+}
+
+void DrawPorts()
+{
+    BITMAP* image = GTile[Port];
+    if (!image)
+        return;
+    for (const CPort* port : GPort)
+        masked_blit(image, buffer, 0, 0, ScreenX(port->x), ScreenY(port->y), CMap::TileSize, CMap::TileSize);
+}
+
+void DrawShips()
+{
+    for (const CShip* ship : GShip) {
+        if (!ship)
+            continue;
+        if (ship->sprite)
+            masked_blit(ship->sprite, buffer, 0, 0, ScreenX(ship->x), ScreenY(ship->y), ship->sprite->w,
+                        ship->sprite->h);
+        else
+            DrawShipSquare(*ship);
+    }
+}
+
+void DrawSelected()
+{
+    if (!stSelected)
+        return;
+    const int sx = ScreenX(stSelected->x);
+    const int sy = ScreenY(stSelected->y);
+    BlendRectAdd(buffer, sx, sy, sx + CMap::TileSize - 1, sy + CMap::TileSize - 1, makecol(255, 255, 255), 50);
+    ShowTileInfo(stSelected);
+}
+
+void DrawWorld()
+{
+    if (Map)
+        Map->Draw(0, 0);
+    DrawPorts();
+    if (CShip* active = ActiveShip())
+        active->DrawMoveArea();
+    if (Whale)
+        Whale->Draw();
+    DrawShips();
+    DrawSelected();
+    ShowMenu();
+}
