@@ -25,6 +25,7 @@ int ofX = 0;
 int ofY = 0;
 bool LB_Down = false;
 bool LB_Hold = false;
+std::atomic<bool> CloseRequested{false};
 std::string NetStatus;
 
 BITMAP* buffer = nullptr;
@@ -51,6 +52,13 @@ CButton* BFish = nullptr;
 CButton* BPort = nullptr;
 CButton* BFishOK = nullptr;
 CButton* BPortOK = nullptr;
+
+CShip* ActiveShip()
+{
+    if (GTurn < 0 || GTurn >= static_cast<int>(GShip.size()))
+        return nullptr;
+    return GShip[GTurn];
+}
 
 int ScreenW()
 {

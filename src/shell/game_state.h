@@ -48,6 +48,9 @@ extern std::atomic<int> cnt;        // logic ticks counted by the timer and not 
 extern int ofX, ofY;                // view offset in world pixels
 extern bool LB_Down, LB_Hold;       // the click latch
 
+// Set by the window's close button (from the library's own thread); every loop ends when it is set.
+extern std::atomic<bool> CloseRequested;
+
 // What the free part of the top bar says: joining, hosting addresses, players who left.
 extern std::string NetStatus;
 

@@ -1,0 +1,17 @@
+// Hosting and joining: the local endpoint and the players' ships.
+#pragma once
+
+#include <string>
+
+// The host's UDP port, the first and last client ports, and how many clients the host admits.
+constexpr unsigned short HostPort = 60000;
+constexpr unsigned short ClientPortFirst = 60001;
+constexpr unsigned short ClientPortLast = 60100;
+constexpr int MaxClients = 4;
+
+// Opens the host's endpoint when `isServer` is set, otherwise starts connecting to `ServerIP`.
+// Reseeds the random numbers first. Returns whether an endpoint could be opened.
+bool InitNetwork();
+
+// Creates the ship of player `index` with this name and appends it to GShip.
+void AddPlayer(int index, std::string name);

@@ -1,0 +1,31 @@
+#include "shell/input.h"
+
+#include "shell/game_state.h"
+
+void Scroll()
+{
+    // The right limit uses the width of the map view, the bottom limit the whole screen height; the last step
+    // is taken while the test still holds, so the view stops at 320 and 340 at 800 by 600.
+    const int viewW = ScreenW() - 173;
+    const int H = ScreenH();
+
+    if (key[KEY_LEFT] && ofX > 0)
+        ofX -= 20;
+    else if (key[KEY_RIGHT] && ofX + viewW <= 939)
+        ofX += 20;
+
+    if (key[KEY_UP] && ofY > 0)
+        ofY -= 20;
+    else if (key[KEY_DOWN] && ofY + H <= 939)
+        ofY += 20;
+}
+
+void MouseThink()
+{
+    if (mouse_b & 1) {
+        LB_Down = true;
+    } else {
+        LB_Down = false;
+        LB_Hold = false;
+    }
+}

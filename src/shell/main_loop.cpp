@@ -1,0 +1,59 @@
+#include "shell/main_loop.h"
+
+#include "map/map.h"
+#include "map/world_draw.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "ui/menus.h"
+#include "units/ship.h"
+
+void RunTick()
+{
+    Scroll();
+    Map->Think();
+    MouseThink();
+}
+
+void DrawFrame()
+{
+    clear_to_color(buffer, 0);
+    if (key[KEY_ESC])
+        MainMenu();
+
+    DrawWorld();
+    DrawPointer();
+    PresentBuffer();
+}
+
+void MainLoop()
+{
+    while (Game) {
+        // Every tick counted so far runs before the frame, however many piled up behind a modal screen.
+        while (cnt > 0) {
+            RunTick();
+            cnt--;
+        }
+        DrawFrame();
+        if (CloseRequested)
+            Game = false;
+    }
+}
+
+void PresentBuffer()
+{
+    if (screen)
+        blit(buffer, screen, 0, 0, 0, 0, ScreenW(), ScreenH());
+}
+
+void FinishModalFrame()
+{
+    if (cursor)
+        masked_blit(cursor, buffer, 0, 0, mouse_x, mouse_y, cursor->w, cursor->h);
+    PresentBuffer();
+}
+
+void DrawPointer()
+{
+    if (cursor)
+        masked_blit(cursor, buffer, 0, 0, mouse_x, mouse_y, 16, 16);
+}

@@ -1,0 +1,79 @@
+#include "ui/menus.h"
+
+#include "net/hosting.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/main_loop.h"
+#include "ui/widgets.h"
+
+void BeginMenuFrame()
+{
+    MouseThink();
+    clear_to_color(buffer, 0);
+    BITMAP* bg = BMenuBG[0];
+    masked_blit(bg, buffer, 0, 0, ScreenW() / 2 - 200, ScreenH() / 2 - 150, bg->w, bg->h);
+}
+
+void MainMenu()
+{
+    bool done = false;
+    while (!done && !CloseRequested) {
+        BeginMenuFrame();
+
+        // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
+        std::string name;
+        if (!Game)
+            name = IName->Draw();
+        if (!Game && !name.empty()) {
+            if (BMenuStart->Draw()) {
+                done = true;
+                NewGameMenu(name);
+            }
+        } else if (Game) {
+            if (BMenuResume->Draw())
+                done = true;
+        }
+        if (BMenuExit->Draw()) {
+            Game = false;
+            done = true;
+        }
+
+        FinishModalFrame();
+    }
+    if (CloseRequested)
+        Game = false;
+}
+
+void NewGameMenu(std::string name)
+{
+    short stage = 0;
+    bool done = false;
+    while (!done && !CloseRequested) {
+        BeginMenuFrame();
+
+        if (stage == 0) {
+            if (BServer->Draw()) {
+                isServer = true;
+                Game = true;
+                done = true;
+            }
+            if (BClient->Draw()) {
+                isServer = false;
+                stage = 1;
+            }
+        } else {
+            ServerIP = IServerIP->Draw();
+            if (ServerIP.size() > 6 && BMenuStart->Draw()) {
+                Game = true;
+                done = true;
+            }
+        }
+
+        FinishModalFrame();
+    }
+    if (!done)
+        return;
+
+    AddPlayer(static_cast<int>(GShip.size()), name);
+    InitNetwork();
+}

@@ -1,0 +1,14 @@
+// The front-end menus: the main menu (name, Start, Resume, Exit) and the new-game menu (host or join).
+// Both are modal: each draws its own frames until one of its buttons ends it.
+#pragma once
+
+#include <string>
+
+// Returns after "Start" (once the new-game menu has run), "Resume" or "Exit"; "Exit" clears `Game`.
+void MainMenu();
+
+// Chooses the role, adds the local player's ship and starts the network; returns with `Game` set.
+void NewGameMenu(std::string name);
+
+// The first part of every menu frame: sample the mouse, clear the buffer, draw the dialog background.
+void BeginMenuFrame();
