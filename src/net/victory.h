@@ -1,0 +1,4 @@
+// The victory screen: names the player to move as the winner and ends the game when its OK button is clicked.
+#pragma once
+
+void WinGame();
