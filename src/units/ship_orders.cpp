@@ -4,6 +4,62 @@
 #include "platform/blend.h"
 #include "shell/game_state.h"
 #include "units/ship.h"
+#include "units/whale.h"
+
+namespace {
+
+// Size level and harpoons a ship needs before it may attack the whale.
+const int HuntingSize = 5;
+
+bool OtherShipOn(const CShip* self, int x, int y)
+{
+    for (const CShip* ship : GShip)
+        if (ship && ship != self && ship->x == x && ship->y == y)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CShip::Think()
+{
+    // Only the machine of the player to move takes orders, and only for a press nobody has used yet.
+    if (id != PlayerID || !stSelected)
+        return;
+    const STile& target = *stSelected;
+    if (target.x == x && target.y == y)
+        return;
+    if (target.type <= 0)
+        return;
+    if (!LB_Down || LB_Hold)
+        return;
+    const int d = std::abs(target.x - x) + std::abs(target.y - y);
+    if (d > ap)
+        return;
+    if (OtherShipOn(this, target.x, target.y))
+        return;
+    // The side panel starts a little left of its image; presses there are for the panel's buttons.
+    if (mouse_x >= ScreenW() - 165)
+        return;
+
+    const bool whaleThere = Whale && Whale->x == target.x && Whale->y == target.y;
+    if (!whaleThere) {
+        // Only a move uses up the press. Any other outcome leaves it open, so dragging the pointer with the
+        // button held from an unreachable tile onto a reachable one still moves the ship.
+        LB_Hold = true;
+        x = target.x;
+        y = target.y;
+        ap = static_cast<short>(ap - d);
+        UpdateShip();
+        return;
+    }
+
+    // The ship never enters the whale's tile; it attacks from where it lies, if it is big enough and armed.
+    if (size >= HuntingSize && harpoons >= 1) {
+        AttackWhale();
+        UpdateShip();
+    }
+}
 
 void CShip::DrawMoveArea()
 {
