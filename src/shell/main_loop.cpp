@@ -4,12 +4,15 @@
 #include "map/world_draw.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "ui/action_buttons.h"
 #include "ui/menus.h"
 #include "units/ship.h"
 
 void RunTick()
 {
     Scroll();
+    if (CShip* s = ActiveShip())
+        s->Think();
     Map->Think();
     MouseThink();
 }
@@ -21,6 +24,7 @@ void DrawFrame()
         MainMenu();
 
     DrawWorld();
+    DrawButtons();
     DrawPointer();
     PresentBuffer();
 }
