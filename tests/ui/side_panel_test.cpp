@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "economy/port.h"
+#include "map/map.h"
+#include "platform/text.h"
+#include "support/sea_world.h"
+#include "ui/side_panel.h"
+#include "units/ship.h"
+
+namespace {
+
+using sea::SeaTest;
+
+const int Background = 0; // the buffer is cleared to black before each drawing
+
+int BarColour() { return makecol(140, 100, 63); }
+int FieldColour() { return makecol(191, 154, 99); }
+int PanelColour() { return makecol(225, 205, 165); }
+
+// One text line the way the panel must show it: literal characters, black, antialiased, top left at (x, y).
+struct SLine {
+    CTextFont** font;
+    int x, y;
+    std::string text;
+};
+
+class PanelTest : public SeaTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        EnsureHeadless();
+        textUp = TextInit();
+        Font = TextLoadFont("data/serafina.ttf");
+        Font14 = TextLoadFont("data/font.ttf");
+        if (Font)
+            TextSetSize(Font, 22);
+        if (Font14)
+            TextSetSize(Font14, 14);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (Font)
+            TextDestroyFont(Font);
+        if (Font14)
+            TextDestroyFont(Font14);
+        Font = Font14 = nullptr;
+        if (textUp)
+            TextExit();
+        textUp = false;
+    }
+
+    void SetUp() override
+    {
+        SeaTest::SetUp();
+        ASSERT_TRUE(textUp);
+        ASSERT_NE(Font, nullptr) << "data/serafina.ttf";
+        ASSERT_NE(Font14, nullptr) << "data/font.ttf";
+        ASSERT_EQ(TextHeight(Font), 22);
+    }
+
+    void TearDown() override
+    {
+        if (BMenuRight)
+            destroy_bitmap(BMenuRight);
+        BMenuRight = nullptr;
+        SeaTest::TearDown();
+    }
+
+    // A panel image of one colour whose bottom 40 rows are see-through.
+    static void MakePanel()
+    {
+        BMenuRight = create_bitmap(173, 600);
+        clear_to_color(BMenuRight, PanelColour());
+        rectfill(BMenuRight, 0, 560, 172, 599, makecol(255, 0, 255));
+    }
+
+    // The lines drawn onto a black 800 by 600 bitmap.
+    static BITMAP* Expected(const std::vector<SLine>& lines)
+    {
+        BITMAP* bmp = create_bitmap(800, 600);
+        clear_to_color(bmp, Background);
+        for (const SLine& line : lines)
+            TextDraw(bmp, *line.font, line.x, line.y, makecol(0, 0, 0), line.text, true);
+        return bmp;
+    }
+
+    // Pixels in which two bitmaps differ.
+    static int Differences(BITMAP* a, BITMAP* b)
+    {
+        int n = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                n += getpixel(a, x, y) != getpixel(b, x, y);
+        return n;
+    }
+
+    // Draw the tile information on a blank white buffer and compare it with the expected lines drawn the same way.
+    void ExpectTileInfo(STile* tile, const std::vector<SLine>& lines)
+    {
+        clear_to_color(buffer, makecol(255, 255, 255));
+        ShowTileInfo(tile);
+        BITMAP* expected = create_bitmap(800, 600);
+        clear_to_color(expected, makecol(255, 255, 255));
+        for (const SLine& line : lines) {
+            TextDraw(expected, *line.font, line.x, line.y, makecol(0, 0, 0), line.text, true);
+            // Guard against a comparison of two empty pictures: each line leaves ink in its own row band.
+            EXPECT_GT(sea::CountOther(expected, line.x, line.y, 799, line.y + 21, makecol(255, 255, 255)), 0)
+                << line.text;
+        }
+        EXPECT_EQ(Differences(buffer, expected), 0);
+        destroy_bitmap(expected);
+    }
+
+    static bool textUp;
+};
+
+bool PanelTest::textUp = false;
+
+// --- Status bar ----------------------------------------------------------------------------------------------
+
+TEST_F(PanelTest, BarAndFieldsSitAtTheirRectanglesInTheirColours)
+{
+    ShowMenu(); // no ship yet: the fields stay empty
+    const int fields = 246 * 23 + 96 * 23 + 96 * 23;
+    EXPECT_EQ(sea::CountColour(buffer, 0, 0, 650, 32, BarColour()), 651 * 33 - fields);
+    EXPECT_EQ(sea::CountColour(buffer, 5, 5, 250, 27, FieldColour()), 246 * 23);
+    EXPECT_EQ(sea::CountColour(buffer, 255, 5, 350, 27, FieldColour()), 96 * 23);
+    EXPECT_EQ(sea::CountColour(buffer, 355, 5, 450, 27, FieldColour()), 96 * 23);
+    EXPECT_EQ(sea::CountColour(buffer, 0, 0, 799, 599, Background), 800 * 600 - 651 * 33);
+}
+
+TEST_F(PanelTest, BarNamesThePlayerToMoveWithTurnGoldAndHarpoons)
+{
+    sea::AddShip(3, 3, "Ahab")->gold = 25;
+    CShip* second = sea::AddShip(4, 4, "Ishmael 100%s%n");
+    second->gold = 1234;
+    second->harpoons = 2;
+    GTurn = 1; // another player's turn: the bar shows that player, not the local one
+    GTurnNR = 17;
+    ShowMenu();
+
+    BITMAP* expected = Expected({});
+    rectfill(expected, 0, 0, 650, 32, BarColour());
+    rectfill(expected, 5, 5, 250, 27, FieldColour());
+    rectfill(expected, 255, 5, 350, 27, FieldColour());
+    rectfill(expected, 355, 5, 450, 27, FieldColour());
+    TextDraw(expected, Font14, 10, 10, 0, "Ishmael 100%s%n's turn - Turn 17", true);
+    TextDraw(expected, Font14, 260, 10, 0, "Gold: 1234", true);
+    TextDraw(expected, Font14, 360, 10, 0, "Harpoons: 2", true);
+    EXPECT_GT(sea::CountOther(expected, 10, 10, 249, 26, FieldColour()), 0);
+    EXPECT_GT(sea::CountOther(expected, 260, 10, 349, 26, FieldColour()), 0);
+    EXPECT_GT(sea::CountOther(expected, 360, 10, 449, 26, FieldColour()), 0);
+    EXPECT_EQ(Differences(buffer, expected), 0);
+    destroy_bitmap(expected);
+}
+
+TEST_F(PanelTest, NetworkStatusShowsInTheFreePartOfTheBarAndStaysThere)
+{
+    NetStatus = "Hosting on 192.168.100.200 and a very long tail of words that does not fit";
+    ShowMenu();
+    EXPECT_GT(sea::CountOther(buffer, 455, 10, 645, 26, BarColour()), 0);
+    // Nothing spills over the field before it or beyond x 645.
+    EXPECT_EQ(sea::CountColour(buffer, 646, 0, 650, 32, BarColour()), 5 * 33);
+    EXPECT_EQ(sea::CountColour(buffer, 651, 0, 799, 40, Background), 149 * 41);
+    EXPECT_EQ(sea::CountColour(buffer, 451, 0, 454, 32, BarColour()), 4 * 33);
+
+    clear_to_color(buffer, Background);
+    NetStatus = "Port Royale";
+    ShowMenu();
+    BITMAP* bar = create_bitmap(800, 600);
+    blit(buffer, bar, 0, 0, 0, 0, 800, 600);
+    clear_to_color(buffer, Background);
+    NetStatus.clear();
+    ShowMenu();
+    int changed = Differences(buffer, bar);
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(sea::CountColour(buffer, 455, 0, 645, 32, BarColour()), 191 * 33) << "empty status, empty bar";
+    destroy_bitmap(bar);
+}
+
+TEST_F(PanelTest, PanelImageIsDrawnMaskedAtTheRightEdge)
+{
+    MakePanel();
+    clear_to_color(buffer, makecol(1, 2, 3));
+    ShowMenu();
+    EXPECT_EQ(sea::CountColour(buffer, 627, 0, 799, 559, PanelColour()), 173 * 560);
+    EXPECT_EQ(sea::CountColour(buffer, 627, 560, 799, 599, makecol(1, 2, 3)), 173 * 40) << "masked rows";
+    EXPECT_EQ(getpixel(buffer, 626, 300), makecol(1, 2, 3));
+    EXPECT_EQ(getpixel(buffer, 626, 20), BarColour()) << "the bar runs under the panel";
+}
+
+TEST_F(PanelTest, PanelShowsTileInformationOnlyWithASelection)
+{
+    MakePanel();
+    ShowMenu();
+    EXPECT_EQ(sea::CountColour(buffer, 627, 0, 799, 559, PanelColour()), 173 * 560);
+
+    stSelected = Map->At(2, 2);
+    clear_to_color(buffer, Background);
+    ShowMenu();
+    EXPECT_GT(sea::CountOther(buffer, 660, 30, 799, 51, PanelColour()), 0) << "\"Shallow Water\" over the panel";
+}
+
+// --- Tile information ----------------------------------------------------------------------------------------
+
+TEST_F(PanelTest, ShallowWaterDescription)
+{
+    ExpectTileInfo(Map->At(2, 2), {{&Font, 660, 30, "Shallow Water"},
+                                   {&Font, 660, 74, "Small Fish: Common"},
+                                   {&Font, 660, 96, "Large Fish: Seldom"},
+                                   {&Font, 660, 118, "Huge Fish: Very rare"},
+                                   {&Font, 660, 140, "Other: Common"}});
+}
+
+TEST_F(PanelTest, DeepWaterDescription)
+{
+    ExpectTileInfo(Map->At(7, 7), {{&Font, 660, 30, "Deep Water"},
+                                   {&Font, 660, 74, "Small Fish: Uncommon"},
+                                   {&Font, 660, 96, "Large Fish: Common"},
+                                   {&Font, 660, 118, "Huge Fish: Seldom"},
+                                   {&Font, 660, 140, "Other: Very rare"}});
+}
+
+TEST_F(PanelTest, LandDescription)
+{
+    ExpectTileInfo(Map->At(0, 0), {{&Font, 660, 50, "Land"}});
+}
+
+TEST_F(PanelTest, PortDescriptionNamesTheLastPortOnTheTile)
+{
+    GPort[3]->dockingSpace = 4;
+    GPort[3]->dockingFee = 7;
+    ExpectTileInfo(Map->At(14, 7), {{&Font, 660, 50, "Port Huelva"},
+                                    {&Font, 660, 94, "Docking Space: 4"},
+                                    {&Font, 660, 116, "Docking Fee: 7"}});
+
+    GPort.push_back(new CPort("Port 50%d", 14, 7));
+    GPort.back()->dockingSpace = 1;
+    GPort.back()->dockingFee = 9;
+    ExpectTileInfo(Map->At(14, 7), {{&Font, 660, 50, "Port 50%d"},
+                                    {&Font, 660, 94, "Docking Space: 1"},
+                                    {&Font, 660, 116, "Docking Fee: 9"}});
+}
+
+TEST_F(PanelTest, PortTileWithoutAPortShowsNoTerrainBlock)
+{
+    Map->SetTile(3, 3, Port);
+    ExpectTileInfo(Map->At(3, 3), {});
+    EXPECT_EQ(sea::CountOther(buffer, 0, 0, 799, 599, makecol(255, 255, 255)), 0);
+}
+
+TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
+{
+    sea::AddShip(9, 9);
+    CShip* a = sea::AddShip(2, 3);
+    a->size = 3;
+    a->ap = 1;
+    a->apMax = 4;
+    a->hull = 40;
+    a->hullMax = 45;
+    a->cargo = 12;
+    a->cargoMax = 30;
+    CShip* b = sea::AddShip(2, 3);
+    ExpectTileInfo(Map->At(2, 3), {{&Font, 710, 270, "ID: 1"},
+                                   {&Font, 710, 292, "Size: 3"},
+                                   {&Font, 710, 314, "AP: 1/4"},
+                                   {&Font, 710, 336, "Hull: 40/45"},
+                                   {&Font, 710, 358, "Cargo: 12/30"},
+                                   {&Font, 710, 270, "ID: 2"},
+                                   {&Font, 710, 292, "Size: " + std::to_string(b->size)},
+                                   {&Font, 710, 314, "AP: 2/2"},
+                                   {&Font, 710, 336, "Hull: 2/2"},
+                                   {&Font, 710, 358, "Cargo: 0/10"},
+                                   {&Font, 660, 30, "Shallow Water"},
+                                   {&Font, 660, 74, "Small Fish: Common"},
+                                   {&Font, 660, 96, "Large Fish: Seldom"},
+                                   {&Font, 660, 118, "Huge Fish: Very rare"},
+                                   {&Font, 660, 140, "Other: Common"}});
+}
+
+} // namespace
