@@ -1,0 +1,174 @@
+// One whole frame of play drawn into the back buffer, against the floor that no frame can go below: clearing
+// the buffer, the 225 opaque tile copies and the panel copy. Both are measured in the same run, in turns; the
+// counter "frame_over_floor" says how many floors one frame costs (the goal is at most 1.5).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "map/map.h"
+#include "map/world_draw.h"
+#include "platform/text.h"
+#include "shell/game_state.h"
+#include "shell/world.h"
+#include "support.h"
+#include "units/ship.h"
+#include "units/whale.h"
+
+namespace {
+
+// The game's own resources and a world in play: three ships, one of them on the hovered tile, the first to move.
+struct SFrameWorld {
+    bool ok = false;
+    const char* missing = nullptr;
+
+    bool Load()
+    {
+        if (!BenchHeadless())
+            return Missing("the graphics library");
+        if (!TextInit())
+            return Missing("the text library");
+        buffer = create_bitmap(800, 600);
+        if (!LoadTiles())
+            return Missing("data/tileset.bmp");
+        BMenuRight = LoadPng("data/menu.png");
+        if (!BMenuRight)
+            return Missing("data/menu.png");
+        Font = TextLoadFont("data/serafina.ttf");
+        Font14 = TextLoadFont("data/font.ttf");
+        if (!Font || !Font14)
+            return Missing("the fonts in data/");
+        TextSetSize(Font, 22);
+        TextSetSize(Font14, 14);
+
+        ResetWorldForTests();
+        const int places[3][2] = {{5, 5}, {9, 3}, {3, 10}};
+        for (int i = 0; i < 3; ++i) {
+            CShip* ship = new CShip("data/ship.bmp", i, "Player " + std::to_string(i + 1));
+            if (!ship->sprite) {
+                delete ship;
+                return Missing("data/ship.bmp");
+            }
+            ship->x = places[i][0];
+            ship->y = places[i][1];
+            GShip.push_back(ship);
+        }
+        Whale->x = 6;
+        Whale->y = 7;
+        stSelected = Map->At(9, 3); // a ship's tile: the panel shows the ship block and the terrain
+        NetStatus = "Hosting on 192.168.1.20";
+        ok = true;
+        return true;
+    }
+
+    bool Missing(const char* what)
+    {
+        missing = what;
+        return false;
+    }
+
+    void Release()
+    {
+        ReleaseWorld();
+        for (BITMAP*& tile : GTile) {
+            if (tile)
+                destroy_bitmap(tile);
+            tile = nullptr;
+        }
+        if (BMenuRight)
+            destroy_bitmap(BMenuRight);
+        BMenuRight = nullptr;
+        if (buffer)
+            destroy_bitmap(buffer);
+        buffer = nullptr;
+        if (Font)
+            TextDestroyFont(Font);
+        if (Font14)
+            TextDestroyFont(Font14);
+        Font = Font14 = nullptr;
+        TextExit();
+    }
+};
+
+// The frame of the main loop, up to the buttons and the pointer: clear, then the world layers and the panel.
+void DrawFrameWorld()
+{
+    clear_to_color(buffer, 0);
+    DrawWorld();
+}
+
+// What any frame must do at least: clear, copy every tile whole, copy the panel.
+void DrawFloor()
+{
+    clear_to_color(buffer, 0);
+    for (int y = 0; y < CMap::Size; ++y)
+        for (int x = 0; x < CMap::Size; ++x)
+            blit(GTile[Map->tiles[x][y].type], buffer, 0, 0, x * 64 - ofX, y * 64 - ofY, 64, 64);
+    masked_blit(BMenuRight, buffer, 0, 0, ScreenW() - 173, 0, BMenuRight->w, BMenuRight->h);
+}
+
+void BM_FrameFloor(benchmark::State& state)
+{
+    SFrameWorld world;
+    if (!world.Load()) {
+        state.SkipWithError(world.missing);
+        world.Release();
+        return;
+    }
+    for (auto _ : state) {
+        DrawFloor();
+        benchmark::ClobberMemory();
+    }
+    world.Release();
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame(benchmark::State& state)
+{
+    SFrameWorld world;
+    if (!world.Load()) {
+        state.SkipWithError(world.missing);
+        world.Release();
+        return;
+    }
+    for (auto _ : state) {
+        DrawFrameWorld();
+        benchmark::ClobberMemory();
+    }
+    world.Release();
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// Both in turns within one run, so that the machine's state at the moment weighs on both alike.
+void BM_FrameOverFloor(benchmark::State& state)
+{
+    SFrameWorld world;
+    if (!world.Load()) {
+        state.SkipWithError(world.missing);
+        world.Release();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration frameTime{}, floorTime{};
+    const int batch = 8;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            DrawFloor();
+        const auto middle = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            DrawFrameWorld();
+        frameTime += Clock::now() - middle;
+        floorTime += middle - start;
+        benchmark::ClobberMemory();
+    }
+    const double calls = double(state.iterations()) * batch;
+    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / calls;
+    const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / calls;
+    state.counters["floor_us"] = floorUs;
+    state.counters["frame_us"] = frameUs;
+    state.counters["frame_over_floor"] = floorUs > 0 ? frameUs / floorUs : 0;
+    world.Release();
+}
+BENCHMARK(BM_FrameOverFloor)->Unit(benchmark::kMicrosecond);
+
+} // namespace
