@@ -14,28 +14,7 @@
 
 namespace {
 
-// Index of each kind among the counters of SCatch.
-enum EKind { KindSmall, KindLarge, KindHuge, KindOther, KindNone };
-
-// The kind a roll of 0 to 100 brings on this tile; the first band that holds the roll wins. Small and other
-// fish depend on the depth; large and huge are the same on both kinds of water. Land and ports give nothing.
-EKind KindOfRoll(const STile& tile, int roll)
-{
-    if (tile.type != ShallowWater && tile.type != DeepWater)
-        return KindNone;
-    const int smallLimit = tile.type == ShallowWater ? tile.shallowSmallLimit : tile.deepSmallLimit;
-    if (roll < smallLimit)
-        return KindSmall;
-    if (roll < tile.otherLimit)
-        return KindOther;
-    if (roll < tile.largeLimit)
-        return KindLarge;
-    if (roll <= 100)
-        return KindHuge;
-    return KindNone;
-}
-
-int& Counter(SCatch& haul, EKind kind)
+int& Counter(SCatch& haul, EFishKind kind)
 {
     switch (kind) {
     case KindSmall: return haul.small;
@@ -73,6 +52,22 @@ bool DrawReport(const SCatch& haul)
 
 } // namespace
 
+EFishKind FishKindOf(const STile& tile, int roll)
+{
+    if (tile.type != ShallowWater && tile.type != DeepWater)
+        return KindNone;
+    const int smallLimit = tile.type == ShallowWater ? tile.shallowSmallLimit : tile.deepSmallLimit;
+    if (roll < smallLimit)
+        return KindSmall;
+    if (roll < tile.otherLimit)
+        return KindOther;
+    if (roll < tile.largeLimit)
+        return KindLarge;
+    if (roll <= 100)
+        return KindHuge;
+    return KindNone;
+}
+
 SCatch DrawCatch(const CShip& ship, const STile* tile)
 {
     SCatch haul;
@@ -83,7 +78,7 @@ SCatch DrawCatch(const CShip& ship, const STile* tile)
     int amount = (rand() % ship.catchMax) / hauls;
     int roll = rand() % 101;
     for (int i = 0; i < hauls; ++i) {
-        const EKind kind = tile ? KindOfRoll(*tile, roll) : KindNone;
+        const EFishKind kind = tile ? FishKindOf(*tile, roll) : KindNone;
         if (kind != KindNone) {
             int& counter = Counter(haul, kind);
             counter += amount;

@@ -4,6 +4,14 @@
 class CShip;
 struct STile;
 
+// Fish kinds in the usual order; KindNone where a tile holds no fish.
+enum EFishKind { KindSmall, KindLarge, KindHuge, KindOther, KindNone };
+
+// The kind that a haul's roll of 0 to 100 brings on this tile: the first band that holds the roll wins. Small
+// and other fish depend on the depth; large and huge are the same on both kinds of water; land and ports give
+// nothing.
+EFishKind FishKindOf(const STile& tile, int roll);
+
 // One fishing action's catch, by kind in the usual order.
 struct SCatch {
     int small = 0, large = 0, huge = 0, other = 0;
