@@ -3,7 +3,7 @@
 // counter "frame_over_floor" says how many floors one frame costs (the goal is at most 1.5).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "map/map.h"
 #include "map/world_draw.h"
@@ -138,6 +138,14 @@ void BM_Frame(benchmark::State& state)
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
+// CPU time of this thread: on a busy machine, time spent waiting for a core would blur the ratio.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // Both in turns within one run, so that the machine's state at the moment weighs on both alike.
 void BM_FrameOverFloor(benchmark::State& state)
 {
@@ -147,23 +155,22 @@ void BM_FrameOverFloor(benchmark::State& state)
         world.Release();
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration frameTime{}, floorTime{};
+    double frameTime = 0, floorTime = 0;
     const int batch = 8;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         for (int i = 0; i < batch; ++i)
             DrawFloor();
-        const auto middle = Clock::now();
+        const double middle = ThreadSeconds();
         for (int i = 0; i < batch; ++i)
             DrawFrameWorld();
-        frameTime += Clock::now() - middle;
+        frameTime += ThreadSeconds() - middle;
         floorTime += middle - start;
         benchmark::ClobberMemory();
     }
     const double calls = double(state.iterations()) * batch;
-    const double floorUs = std::chrono::duration<double, std::micro>(floorTime).count() / calls;
-    const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / calls;
+    const double floorUs = floorTime * 1e6 / calls;
+    const double frameUs = frameTime * 1e6 / calls;
     state.counters["floor_us"] = floorUs;
     state.counters["frame_us"] = frameUs;
     state.counters["frame_over_floor"] = floorUs > 0 ? frameUs / floorUs : 0;

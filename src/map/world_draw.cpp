@@ -1,7 +1,11 @@
 #include "map/world_draw.h"
 
+#include <cstdint>
+#include <cwchar>
+
 #include "map/map.h"
 #include "platform/blend.h"
+#include "platform/text.h"
 #include "shell/game_state.h"
 #include "ui/side_panel.h"
 #include "units/ship.h"
@@ -40,6 +44,35 @@ void DrawShipSquare(const CShip& ship)
     const int sy = ScreenY(ship.y) + inset;
     const int side = CMap::TileSize - 2 * inset;
     rectfill(buffer, sx, sy, sx + side - 1, sy + side - 1, makecol(235, 225, 200));
+}
+
+void DrawHighlight()
+{
+    const int sx = ScreenX(stSelected->x);
+    const int sy = ScreenY(stSelected->y);
+    BlendRectAdd(buffer, sx, sy, sx + CMap::TileSize - 1, sy + CMap::TileSize - 1, makecol(255, 255, 255), 50);
+}
+
+// Whether the panel image, drawn whole at the right edge, hides everything that the tile information can draw
+// beneath it: it covers the rows of the tile information across the panel's whole width with no see-through
+// pixel. Checked every frame (the image is the caller's to change); only the common 32 bpp memory image is
+// looked at, any other counts as see-through.
+bool PanelHidesTileInfo()
+{
+    BITMAP* panel = BMenuRight;
+    const int th = Font ? TextHeight(Font) : 22;
+    const int bottom = 270 + 6 * th; // below the last line of the ship block, with room for descenders
+    if (!panel || panel->w < 173 || panel->h < bottom || bitmap_color_depth(panel) != 32 ||
+        !is_memory_bitmap(panel))
+        return false;
+    // The library leaves out exactly the pixels equal to the mask colour. A 32 bpp row is an array of 32-bit
+    // values, which the C library's wide-character search scans many at a time.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "a 32 bpp pixel is one wide character");
+    const wchar_t mask = static_cast<wchar_t>(bitmap_mask_color(panel));
+    for (int y = 0; y < bottom; ++y)
+        if (std::wmemchr(reinterpret_cast<const wchar_t*>(panel->line[y]), mask, static_cast<size_t>(panel->w)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -115,9 +148,7 @@ void DrawSelected()
 {
     if (!stSelected)
         return;
-    const int sx = ScreenX(stSelected->x);
-    const int sy = ScreenY(stSelected->y);
-    BlendRectAdd(buffer, sx, sy, sx + CMap::TileSize - 1, sy + CMap::TileSize - 1, makecol(255, 255, 255), 50);
+    DrawHighlight();
     ShowTileInfo(stSelected);
 }
 
@@ -131,6 +162,12 @@ void DrawWorld()
     if (Whale)
         Whale->Draw();
     DrawShips();
-    DrawSelected();
+    // The tile information that DrawSelected puts under the panel is drawn again over it by ShowMenu. When the
+    // panel image hides everything beneath it, that first copy can never be seen: the frame leaves it out and
+    // looks exactly the same, for a third less text per frame.
+    if (stSelected && PanelHidesTileInfo())
+        DrawHighlight();
+    else
+        DrawSelected();
     ShowMenu();
 }

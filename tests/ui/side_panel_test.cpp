@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "economy/port.h"
+#include "map/world_draw.h"
 #include "map/map.h"
 #include "platform/text.h"
 #include "support/sea_world.h"
 #include "ui/side_panel.h"
 #include "units/ship.h"
+#include "units/whale.h"
 
 namespace {
 
@@ -280,6 +282,89 @@ TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
                                    {&Font, 660, 96, "Large Fish: Seldom"},
                                    {&Font, 660, 118, "Huge Fish: Very rare"},
                                    {&Font, 660, 140, "Other: Common"}});
+}
+
+// --- The world layers of a frame ----------------------------------------------------------------------------
+
+// A world in play: two ships, the first to move with its reach, the whale beside it, the hovered tile a ship's.
+void SetUpPlay()
+{
+    CShip* a = sea::AddShip(5, 5, "Ahab");
+    a->sprite = create_bitmap(40, 40);
+    clear_to_color(a->sprite, makecol(250, 250, 250));
+    rectfill(a->sprite, 0, 0, 39, 9, makecol(255, 0, 255));
+    sea::AddShip(9, 4, "Queequeg");
+    Whale->x = 6;
+    Whale->y = 5;
+    stSelected = Map->At(5, 5);
+    NetStatus = "Connecting to 10.0.0.2";
+}
+
+// The layers one by one, in the order of the frame.
+void DrawLayersByHand()
+{
+    Map->Draw(0, 0);
+    DrawPorts();
+    GShip[GTurn]->DrawMoveArea();
+    Whale->Draw();
+    DrawShips();
+    DrawSelected();
+    ShowMenu();
+}
+
+TEST_F(PanelTest, WorldFrameIsTheLayersInOrder)
+{
+    for (bool seeThrough : {false, true}) {
+        MakePanel();
+        if (seeThrough)
+            rectfill(BMenuRight, 0, 60, 172, 120, makecol(255, 0, 255)); // a window onto the text beneath
+        else
+            rectfill(BMenuRight, 0, 560, 172, 599, PanelColour()); // a panel with nothing to see through
+        SetUpPlay();
+        clear_to_color(buffer, 0);
+        DrawLayersByHand();
+        BITMAP* expected = create_bitmap(800, 600);
+        blit(buffer, expected, 0, 0, 0, 0, 800, 600);
+
+        clear_to_color(buffer, 0);
+        DrawWorld();
+        EXPECT_EQ(Differences(buffer, expected), 0) << (seeThrough ? "panel with holes" : "opaque panel");
+        destroy_bitmap(expected);
+        destroy_bitmap(BMenuRight);
+        BMenuRight = nullptr;
+        ResetWorldForTests();
+    }
+}
+
+TEST_F(PanelTest, WorldLayersCoverOneAnother)
+{
+    MakePanel();
+    SetUpPlay();
+    Whale->x = 4; // the whale inside the reach, then a ship over the whale
+    Whale->y = 5;
+    GShip[1]->x = 4;
+    GShip[1]->y = 5;
+    clear_to_color(buffer, 0);
+    DrawWorld();
+
+    // Reach under the whale: the whale's square shows pure red at the edge of its tile.
+    EXPECT_EQ(getpixel(buffer, 4 * 64 + 1, 5 * 64 + 1), makecol(200, 0, 0));
+    // The ship on the whale's tile is drawn over the whale.
+    const int onWhale = getpixel(buffer, 4 * 64 + 32, 5 * 64 + 32);
+    EXPECT_NE(onWhale, makecol(200, 0, 0));
+    EXPECT_GT(sea::Green(onWhale), 100);
+    // The reach lies on the water next to the ship.
+    const int reach = getpixel(buffer, 5 * 64 + 32, 4 * 64 + 32);
+    EXPECT_NE(reach, sea::TileColour(DeepWater));
+    EXPECT_GT(sea::Green(reach), sea::Green(sea::TileColour(DeepWater)));
+    // The hovered tile's ship is brightened by the highlight; its see-through rows show the brightened water.
+    const int ship = getpixel(buffer, 5 * 64 + 20, 5 * 64 + 20);
+    EXPECT_EQ(ship, makecol(255, 255, 255));
+    const int water = getpixel(buffer, 5 * 64 + 20, 5 * 64 + 5);
+    EXPECT_GT(sea::Blue(water), sea::Blue(sea::TileColour(DeepWater)));
+    // The panel covers the map beneath it, and the bar runs along the top.
+    EXPECT_EQ(getpixel(buffer, 640, 200), PanelColour());
+    EXPECT_EQ(getpixel(buffer, 600, 2), BarColour());
 }
 
 } // namespace
