@@ -266,6 +266,9 @@ TEST_F(FishingTest, TheReportShowsEachKindTheRuleAndTheTotal)
     EXPECT_EQ(play::CountColour(238, 300, 333, 301, black), 96 * 2);
     EXPECT_EQ(play::CountColour(236, 299, 237, 302, black), 0);
     EXPECT_NE(getpixel(buffer, 334, 300), black);
+    // The sea and the top bar stay visible around the report.
+    EXPECT_EQ(getpixel(buffer, 5, 40), getpixel(GTile[Land], 0, 0));
+    EXPECT_EQ(getpixel(buffer, 2, 2), makecol(140, 100, 63));
     // The OK button.
     EXPECT_EQ(getpixel(buffer, 263, 360), makecol(151, 115, 60));
     EXPECT_EQ(getpixel(buffer, 363, 390), makecol(151, 115, 60));

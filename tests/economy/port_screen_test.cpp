@@ -5,6 +5,7 @@
 
 #include "economy/port.h"
 #include "economy/port_screen.h"
+#include "map/map.h"
 #include "shell/game_state.h"
 #include "support/loopback_observer.h"
 #include "support/play_world.h"
@@ -130,7 +131,9 @@ TEST_F(PortScreenTest, TheScreenShowsTheFishColumnsAndItsButton)
     const int strip = makecol(151, 115, 60);
     const int black = makecol(0, 0, 0);
     EXPECT_EQ(getpixel(buffer, 113, 65), play::DialogColour());
-    EXPECT_NE(getpixel(buffer, 112, 65), play::DialogColour());
+    // The sea and the top bar stay visible around the dialog.
+    EXPECT_EQ(getpixel(buffer, 112, 65), getpixel(GTile[ShallowWater], 0, 0));
+    EXPECT_EQ(getpixel(buffer, 2, 2), makecol(140, 100, 63));
     const int counts[] = {5, 2, 3, 2};
     for (int j = 0; j < 4; ++j) {
         const int left = 173 + 50 * j;

@@ -7,6 +7,7 @@
 #include "map/map.h"
 #include "platform/text.h"
 #include "shell/game_state.h"
+#include "shell/main_loop.h"
 #include "support/loopback_observer.h"
 #include "support/play_world.h"
 #include "units/ship.h"
@@ -105,6 +106,28 @@ TEST_F(HuntTest, TheResultScreenClosesOnItsOkButtonAndOnTheWindowsCloseButton)
     clear_to_color(buffer, makecol(1, 2, 3));
     AttackResult(10);  // returns before drawing anything
     EXPECT_EQ(getpixel(buffer, 300, 200), makecol(1, 2, 3));
+}
+
+TEST_F(HuntTest, ThePressOnAWhaleUnderTheOkButtonClosesTheResultAtOnce)
+{
+    // The whale's tile (4, 5) spans 256 to 319 by 320 to 383, under the OK button (263 to 363 by 360 to 390).
+    srand(2);
+    const int first = rand() % 75;
+    ASSERT_LT(first + rand() % 75, CaptureRoll) << "seed 2 escapes";
+    Whale->x = 4;
+    Whale->y = 5;
+    ship->x = 4;
+    ship->y = 3;
+    ship->ap = 2;
+    mouse_x = 300;
+    mouse_y = 370;
+    mouse_b = 1;
+    srand(2);
+    RunTick();  // the hover selection and the latch see the press
+    RunTick();  // the order: the attack, and its result screen takes the same press
+    EXPECT_EQ(ship->harpoons, 0);
+    EXPECT_TRUE(LB_Hold) << "the result screen's OK button used the press";
+    EXPECT_TRUE(Game);
 }
 
 TEST_F(HuntTest, AttackWhaleRollsTwoDrawsOfSeventyFiveAndAdds)
