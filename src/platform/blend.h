@@ -1,7 +1,9 @@
 // Fast translucent and additive rectangle fills.
 //
 // Both take corners inclusive, clip to the bitmap's clip rectangle and work on memory bitmaps of 15, 16, 24 and
-// 32 bits per pixel. `colour` is a colour value of the bitmap's depth; `fact` runs from 0 to 255.
+// 32 bits per pixel. `colour` is a colour value of the bitmap's depth; `fact` runs from 0 to 255 (values outside
+// are taken as 0 or 255). Channels are blended at the depth's own precision: 0 to 255 at 24 and 32 bpp, 0 to 31
+// (0 to 63 for green at 16 bpp) at 15 and 16 bpp, where "255" below stands for that largest value.
 #pragma once
 
 #include "platform/gfx.h"

@@ -13,7 +13,8 @@
 
 class CTextFont;
 
-// Start and stop the text layer; fonts can only be loaded in between.
+// Start and stop the text layer; fonts can only be loaded in between. Starting it again while it runs does
+// nothing. Fonts still loaded when it stops measure and draw nothing afterwards; TextDestroyFont still frees them.
 bool TextInit();
 void TextExit();
 
@@ -21,12 +22,16 @@ void TextExit();
 CTextFont* TextLoadFont(const char* path);
 void TextDestroyFont(CTextFont* font);
 
-// Set the pixel size; the text height reported afterwards equals this size.
+// Set the pixel size; the text height reported afterwards equals this size. Until a size is set, a font measures
+// and draws nothing.
 void TextSetSize(CTextFont* font, int pixels);
 int TextHeight(const CTextFont* font);
 int TextLength(CTextFont* font, const std::string& text);
 
-// Draw with the top left of the text box at (x, y). `colour` is a colour value of the bitmap's depth.
+// Draw with the top left of the text box at (x, y): the baseline lies at y plus the face's ascender at the set
+// size, and characters follow one another by their advances, as TextLength counts them. `colour` is a colour
+// value of the bitmap's depth. Antialiased text mixes each channel as (colour * a + dest * (255 - a)) / 255 for
+// a glyph coverage a of 0 to 255; plain text sets the covered pixels to `colour`.
 void TextDraw(BITMAP* bmp, CTextFont* font, int x, int y, int colour, const std::string& text, bool antialiased);
 // Draw centred horizontally on x.
 void TextDrawCentre(BITMAP* bmp, CTextFont* font, int x, int y, int colour, const std::string& text,
