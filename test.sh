@@ -19,9 +19,9 @@ run() {  # run NAME COMMAND...
 run "unit and loopback tests" ctest --test-dir build/release --output-on-failure -j2 --timeout 120
 run "unit and loopback tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" build/sanitize/tidewater_tests --gtest_brief=1
-for t in tests/e2e/test_*.sh; do
+for t in tests/e2e/test_*.py; do
   [ -e "$t" ] || continue
-  run "end to end: $(basename "$t" .sh)" bash "$t"
+  run "end to end: $(basename "$t" .py)" timeout 300 /usr/bin/python3 "$t"
 done
 
 echo

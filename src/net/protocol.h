@@ -6,13 +6,23 @@
 // and checked against the game state before anything of them is applied; a message that fails is dropped whole.
 #pragma once
 
+#include <map>
+#include <set>
 #include <vector>
+
+// What the network side of the game remembers beyond the game state itself.
+struct SNetState {
+    std::map<int, int> connectionPlayer;  // host: the player each joined connection plays
+    std::set<int> departed;               // host: players whose connection is gone
+    bool joined = false;                  // client: the first join reply has given this machine its index
+};
+extern SNetState GNet;
 
 // Handles every packet waiting on this machine's endpoint, in arrival order. Called once per logic tick.
 void ProcessNetwork();
 
 // Sends the bytes of one message by the send rule (nothing happens without an endpoint).
-void SendMessage(const std::vector<unsigned char>& bytes, int reliability);
+void SendToOthers(const std::vector<unsigned char>& bytes);
 
 // The turn state: the whale's column, row and speed, GTurn and GTurnNR.
 void SendTurnState();
@@ -26,3 +36,6 @@ void EndDepartedTurns();
 
 // Whether player `index` has left the game (known on the host; clients never mark anyone).
 bool PlayerHasLeft(int index);
+
+// Forget what the host knows of its connections and whether this client has joined (a new run, or a test).
+void ResetNetworkState();

@@ -2,3 +2,6 @@
 #pragma once
 
 void WinGame();
+
+// Shown on a client whose connection to the host is gone; ends the game like the victory screen.
+void HostLostNotice();

@@ -2,6 +2,7 @@
 
 #include "map/map.h"
 #include "map/world_draw.h"
+#include "net/protocol.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "ui/action_buttons.h"
@@ -15,6 +16,7 @@ void RunTick()
         s->Think();
     Map->Think();
     MouseThink();
+    ProcessNetwork();
 }
 
 void DrawFrame()

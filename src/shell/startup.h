@@ -12,6 +12,12 @@
 bool Init(int width, int height, bool fullScreen);
 void Exit();
 
+// The part of Init after the library is up: fonts, images, tiles, the sea, the widgets, the offers, the ports
+// and the whale. Also runs without a graphics mode (the buffer then has the game's own size).
+bool LoadGame();
+// Everything LoadGame made, released once; safe after a LoadGame that stopped half-way.
+void ReleaseGame();
+
 // The timer callback: counts one logic tick.
 void incr();
 

@@ -24,16 +24,30 @@ void Field(int x1, int y1, int x2, int y2)
     rectfill(buffer, x1, y1, x2, y2, makecol(191, 154, 99));
 }
 
-// Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the free part
-// of the bar so that a long address or name cannot run under the panel.
+// Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the part of the
+// bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line.
 void ShowNetStatus()
 {
-    if (NetStatus.empty())
+    if (NetStatus.empty() || !Font12)
         return;
+    const int left = 460;
+    const int room = ScreenW() - 173 - 2 - left;
+    std::string first = NetStatus, second;
+    for (size_t cut = NetStatus.rfind(' '); TextLength(Font12, first) > room && cut != std::string::npos && cut > 0;
+         cut = NetStatus.rfind(' ', cut - 1)) {
+        first = NetStatus.substr(0, cut);
+        second = NetStatus.substr(cut + 1);
+    }
+
     int cl, ct, cr, cb;
     get_clip_rect(buffer, &cl, &ct, &cr, &cb);
-    set_clip_rect(buffer, 455, 0, 645, 32);
-    PanelText(Font14, 460, 10, NetStatus);
+    set_clip_rect(buffer, 455, 0, left + room, 32);
+    if (second.empty()) {
+        PanelText(Font12, left, 10, first);
+    } else {
+        PanelText(Font12, left, 3, first);
+        PanelText(Font12, left, 17, second);
+    }
     set_clip_rect(buffer, cl, ct, cr, cb);
 }
 

@@ -37,10 +37,13 @@ protected:
         textUp = TextInit();
         Font = TextLoadFont("data/serafina.ttf");
         Font14 = TextLoadFont("data/font.ttf");
+        Font12 = TextLoadFont("data/font.ttf");
         if (Font)
             TextSetSize(Font, 22);
         if (Font14)
             TextSetSize(Font14, 14);
+        if (Font12)
+            TextSetSize(Font12, 12);
     }
 
     static void TearDownTestSuite()
@@ -49,7 +52,9 @@ protected:
             TextDestroyFont(Font);
         if (Font14)
             TextDestroyFont(Font14);
-        Font = Font14 = nullptr;
+        if (Font12)
+            TextDestroyFont(Font12);
+        Font = Font14 = Font12 = nullptr;
         if (textUp)
             TextExit();
         textUp = false;
@@ -164,11 +169,20 @@ TEST_F(PanelTest, NetworkStatusShowsInTheFreePartOfTheBarAndStaysThere)
 {
     NetStatus = "Hosting on 192.168.100.200 and a very long tail of words that does not fit";
     ShowMenu();
-    EXPECT_GT(sea::CountOther(buffer, 455, 10, 645, 26, BarColour()), 0);
-    // Nothing spills over the field before it or beyond x 645.
-    EXPECT_EQ(sea::CountColour(buffer, 646, 0, 650, 32, BarColour()), 5 * 33);
+    EXPECT_GT(sea::CountOther(buffer, 455, 3, 645, 15, BarColour()), 0) << "first line";
+    EXPECT_GT(sea::CountOther(buffer, 455, 17, 645, 29, BarColour()), 0) << "second line";
+    // Nothing spills over the field before it or under the panel, which starts at x 627.
+    EXPECT_EQ(sea::CountColour(buffer, 626, 0, 650, 32, BarColour()), 25 * 33);
     EXPECT_EQ(sea::CountColour(buffer, 651, 0, 799, 40, Background), 149 * 41);
     EXPECT_EQ(sea::CountColour(buffer, 451, 0, 454, 32, BarColour()), 4 * 33);
+
+    // A status that fits stays on one line.
+    clear_to_color(buffer, Background);
+    NetStatus = "Hosting on 10.0.0.2";
+    ShowMenu();
+    EXPECT_GT(sea::CountOther(buffer, 455, 10, 625, 22, BarColour()), 0);
+    EXPECT_EQ(sea::CountOther(buffer, 455, 0, 625, 8, BarColour()), 0);
+    EXPECT_EQ(sea::CountOther(buffer, 455, 24, 625, 32, BarColour()), 0);
 
     clear_to_color(buffer, Background);
     NetStatus = "Port Royale";

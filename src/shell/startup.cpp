@@ -1,0 +1,202 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "map/world_draw.h"
+#include "platform/endpoint.h"
+#include "platform/text.h"
+#include "shell/game_state.h"
+#include "shell/world.h"
+#include "ui/widgets.h"
+
+namespace {
+
+std::string startupError;
+bool libraryUp = false;
+bool textUp = false;
+
+bool Fail(const std::string& why)
+{
+    startupError = why;
+    return false;
+}
+
+void OnCloseButton()
+{
+    CloseRequested = true;
+}
+
+// Load a font file at a pixel size, or say which file failed.
+bool LoadFont(CTextFont*& slot, const char* path, int size)
+{
+    slot = TextLoadFont(path);
+    if (!slot)
+        return Fail(std::string("Could not load the font \"") + path + "\".");
+    TextSetSize(slot, size);
+    return true;
+}
+
+bool LoadImage(BITMAP*& slot, const char* path, bool png)
+{
+    slot = png ? LoadPng(path) : load_bitmap(path, nullptr);
+    if (!slot)
+        return Fail(std::string("Could not load the image \"") + path + "\".");
+    return true;
+}
+
+bool BringUpLibrary(int width, int height, bool fullScreen)
+{
+    if (allegro_init() != 0)
+        return Fail("Could not start the graphics library.");
+    libraryUp = true;
+
+    const int depth = desktop_color_depth();
+    if (depth == 0)
+        return Fail("Could not find the desktop's colour depth.");
+    set_color_depth(depth);
+
+    const int driver = fullScreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+    if (set_gfx_mode(driver, width, height, 0, 0) != 0)
+        return Fail("Could not open a " + std::to_string(width) + " by " + std::to_string(height) +
+                    " window: " + allegro_error);
+    set_window_title("Tidewater");
+    set_close_button_callback(OnCloseButton);
+
+    if (install_keyboard() != 0 || install_mouse() < 0 || install_timer() != 0)
+        return Fail("Could not set up the keyboard, the mouse or the timer.");
+    if (install_int_ex(incr, BPS_TO_TIMER(60)) != 0)
+        return Fail("Could not start the 60-per-second timer.");
+    return true;
+}
+
+bool LoadFonts()
+{
+    if (!TextInit())
+        return Fail("Could not start the text library.");
+    textUp = true;
+    return LoadFont(Font, "data/serafina.ttf", 22) && LoadFont(Font12, "data/font.ttf", 12) &&
+           LoadFont(Font14, "data/font.ttf", 14) && LoadFont(Font16B, "data/fontb.ttf", 16);
+}
+
+bool LoadIcons()
+{
+    return LoadImage(BFishIcons[0], "data/sfish.bmp", false) && LoadImage(BFishIcons[1], "data/lfish.bmp", false) &&
+           LoadImage(BFishIcons[2], "data/hfish.bmp", false) && LoadImage(BFishIcons[3], "data/ofish.bmp", false) &&
+           LoadImage(BBuyIcons[0], "data/buy_size.bmp", false) && LoadImage(BBuyIcons[1], "data/buy_size.bmp", false);
+}
+
+void DestroyBitmap(BITMAP*& bmp)
+{
+    if (bmp)
+        destroy_bitmap(bmp);
+    bmp = nullptr;
+}
+
+} // namespace
+
+void incr()
+{
+    cnt++;
+}
+END_OF_FUNCTION(incr)
+
+const std::string& StartupError()
+{
+    return startupError;
+}
+
+void ReportStartupError()
+{
+    std::fprintf(stderr, "tidewater: %s\n", startupError.c_str());
+    if (libraryUp) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Tidewater could not start.\n%s\n", startupError.c_str());
+    }
+}
+
+bool Init(int width, int height, bool fullScreen)
+{
+    startupError.clear();
+    srand(static_cast<unsigned>(time(nullptr)));
+    return BringUpLibrary(width, height, fullScreen) && LoadGame();
+}
+
+bool LoadGame()
+{
+    if (!LoadFonts() || !LoadImage(cursor, "data/cursor.bmp", false))
+        return false;
+
+    buffer = create_bitmap(ScreenW(), ScreenH());
+    if (!buffer)
+        return Fail("Could not create the back buffer.");
+    clear_to_color(buffer, 0);
+
+    Game = false;
+    isServer = true;
+    ofX = 0;
+    ofY = 0;
+
+    if (!LoadImage(BMenuRight, "data/menu.png", true) || !LoadImage(BMenuBG[0], "data/menu[bg].png", true) ||
+        !LoadImage(BMenuBG[1], "data/menu[bg2].png", true))
+        return false;
+
+    GTurn = 0;
+    GTurnNR = 1;
+
+    if (!LoadTiles())
+        return Fail("Could not cut four 64 by 64 tiles from \"data/tileset.bmp\".");
+
+    BuildSeaMap();
+    CreateWidgets();
+    if (!LoadIcons())
+        return false;
+    BuildWorldRest();
+    return true;
+}
+
+void Exit()
+{
+    // The endpoint goes first, so the other machines learn at once that this one has left.
+    delete Server;
+    Server = nullptr;
+    delete Client;
+    Client = nullptr;
+
+    ReleaseGame();
+
+    if (libraryUp) {
+        remove_int(incr);
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_exit();
+    }
+    libraryUp = false;
+}
+
+void ReleaseGame()
+{
+    DestroyBitmap(buffer);
+    DestroyBitmap(cursor);
+    DestroyBitmap(BMenuRight);
+    for (BITMAP*& b : GTile)
+        DestroyBitmap(b);
+    for (BITMAP*& b : BFishIcons)
+        DestroyBitmap(b);
+    for (BITMAP*& b : BBuyIcons)
+        DestroyBitmap(b);
+    for (BITMAP*& b : BMenuBG)
+        DestroyBitmap(b);
+
+    ReleaseWorld();
+    DeleteWidgets();
+
+    CTextFont** fonts[] = {&Font, &Font12, &Font14, &Font16B};
+    for (CTextFont** f : fonts) {
+        if (*f)
+            TextDestroyFont(*f);
+        *f = nullptr;
+    }
+    if (textUp)
+        TextExit();
+    textUp = false;
+}

@@ -1,0 +1,194 @@
+"""Shared helpers for the end-to-end tests: virtual displays, the real game, xdotool input, screenshot pixels.
+
+Each test is a script that runs from anywhere, builds a `Run`, drives one or more games and calls `run.finish()`.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+GAME = os.environ.get("TIDEWATER_GAME", os.path.join(ROOT, "build", "release", "tidewater"))
+
+FACE = (191, 154, 99)
+EDGE = (151, 115, 60)
+TOP_BAR = (140, 100, 63)
+WHALE = (200, 0, 0)
+
+
+class Image:
+    """A screenshot or image file, read through ImageMagick into plain RGB rows."""
+
+    def __init__(self, path):
+        self.path = path
+        # ImageMagick reads "[...]" in a file name as a frame number: read such files through a plain copy.
+        with tempfile.NamedTemporaryFile(suffix=os.path.splitext(path)[1]) as plain:
+            shutil.copyfile(path, plain.name)
+            raw = subprocess.run(["convert", plain.name, "-depth", "8", "rgb:-"], check=True,
+                                 capture_output=True).stdout
+            size = subprocess.run(["identify", "-format", "%w %h", plain.name], check=True,
+                                  capture_output=True).stdout
+        self.w, self.h = (int(v) for v in size.split()[:2])
+        self.raw = raw
+
+    def at(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.raw[i:i + 3])
+
+    def count(self, colour, x1=0, y1=0, x2=None, y2=None):
+        """Pixels of exactly this colour inside the rectangle (corners inclusive)."""
+        x2 = self.w - 1 if x2 is None else x2
+        y2 = self.h - 1 if y2 is None else y2
+        return sum(1 for y in range(y1, y2 + 1) for x in range(x1, x2 + 1) if self.at(x, y) == colour)
+
+    def region(self, x1, y1, x2, y2):
+        return [self.at(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)]
+
+
+class Game:
+    """The real game on one virtual display."""
+
+    def __init__(self, run, display, name, workdir=ROOT):
+        self.run = run
+        self.display = display
+        self.name = name
+        self.env = dict(os.environ, DISPLAY=":%d" % display)
+        self.log = open(os.path.join(run.out, name + ".log"), "w")
+        self.proc = subprocess.Popen([GAME], cwd=workdir, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        run.games.append(self)
+        self.win = None
+
+    def xdo(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
+
+    def window(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.xdo("search", "--name", "^Tidewater$").stdout.split()
+            if out:
+                self.win = out[0]
+                return self.win
+            if self.proc.poll() is not None:
+                return None
+            time.sleep(0.1)
+        return None
+
+    def move(self, x, y):
+        self.xdo("mousemove", "--window", self.win, x, y)
+        time.sleep(0.15)
+
+    def click(self, x, y):
+        """A press held long enough for the game to see it, then the release."""
+        self.move(x, y)
+        self.xdo("mousedown", 1)
+        time.sleep(0.15)
+        self.xdo("mouseup", 1)
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.xdo("type", "--window", self.win, "--delay", 120, text)
+        time.sleep(0.2)
+
+    def key(self, keysym, hold=0.0):
+        if hold:
+            self.xdo("keydown", keysym)
+            time.sleep(hold)
+            self.xdo("keyup", keysym)
+        else:
+            self.xdo("key", "--delay", 100, keysym)
+        time.sleep(0.2)
+
+    def shot(self, name):
+        path = os.path.join(self.run.out, name + ".png")
+        subprocess.run(["import", "-window", self.win, path], env=self.env, check=True, capture_output=True)
+        return Image(path)
+
+    def wait_exit(self, timeout):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def output(self):
+        self.log.flush()
+        with open(self.log.name) as f:
+            return f.read()
+
+    # The menus, as a player goes through them.
+    def enter_name(self, name):
+        self.click(400, 235)
+        self.type(name)
+
+    def host(self, name):
+        self.enter_name(name)
+        self.click(400, 280)   # Start
+        self.click(400, 280)   # Server
+        time.sleep(0.5)
+
+    def join(self, name, address="127.0.0.1"):
+        self.enter_name(name)
+        self.click(400, 280)   # Start
+        self.click(400, 320)   # Client
+        self.click(400, 235)   # the IP input
+        self.type(address)
+        self.click(400, 280)   # Start
+        time.sleep(0.5)
+
+
+class Run:
+    def __init__(self, name):
+        self.name = name
+        self.out = os.path.join(ROOT, "tests", "e2e", "out", name)
+        os.makedirs(self.out, exist_ok=True)
+        self.fails = 0
+        self.games = []
+        self.servers = []
+
+    def display(self, n):
+        for f in ("/tmp/.X%d-lock" % n, "/tmp/.X11-unix/X%d" % n):
+            if os.path.exists(f):
+                os.remove(f)
+        log = open(os.path.join(self.out, "xvfb%d.log" % n), "w")
+        self.servers.append(subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                             stdout=log, stderr=subprocess.STDOUT))
+        env = dict(os.environ, DISPLAY=":%d" % n)
+        for _ in range(100):
+            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
+                return n
+            time.sleep(0.1)
+        self.check(False, "display :%d started" % n)
+        self.finish()
+
+    def game(self, display, name, workdir=ROOT):
+        g = Game(self, display, name, workdir)
+        if not g.window():
+            self.check(False, "%s opened its window (log: %s)" % (name, g.output()))
+            self.finish()
+        time.sleep(1.0)
+        return g
+
+    def check(self, ok, what):
+        print(("ok: " if ok else "FAIL: ") + what, flush=True)
+        if not ok:
+            self.fails += 1
+        return ok
+
+    def equal(self, got, want, what):
+        return self.check(got == want, "%s: got %s, want %s" % (what, got, want))
+
+    def finish(self):
+        for g in self.games:
+            if g.proc.poll() is None:
+                g.proc.send_signal(signal.SIGTERM)
+                try:
+                    g.proc.wait(3)
+                except subprocess.TimeoutExpired:
+                    g.proc.kill()
+        for s in self.servers:
+            s.terminate()
+            s.wait()
+        print(("PASS " if self.fails == 0 else "FAILED ") + self.name, flush=True)
+        sys.exit(0 if self.fails == 0 else 1)

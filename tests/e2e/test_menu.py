@@ -1,0 +1,53 @@
+"""The main menu as a player sees it: the dialog, the name input and Exit at their places; a typed name brings
+Start; Exit ends the program cleanly; a missing data file stops the start with a message naming it."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from e2e import EDGE, FACE, ROOT, Image, Run
+
+run = Run("menu")
+D = run.display(91)
+g = run.game(D, "menu")
+
+s = g.shot("menu")
+bg = Image(os.path.join(ROOT, "data", "menu[bg].png"))
+run.equal(s.at(212, 162), bg.at(12, 12), "dialog background drawn at (200, 150)")
+run.equal(s.at(325, 215), EDGE, "Name input outline")
+run.equal(s.at(470, 220), FACE, "Name input face")
+run.equal(s.at(325, 305), EDGE, "Exit outline")
+run.equal(s.at(330, 310), FACE, "Exit face")
+run.check(s.at(330, 270) != FACE, "no Start before a name is typed")
+label = s.region(335, 227, 375, 243)
+run.check(min(sum(p) for p in label) < 150, "the label is drawn in dark ink on the input")
+
+g.enter_name("Ahab")
+n = g.shot("named")
+run.equal(n.at(330, 270), FACE, "Start appears once a name is typed")
+run.check(s.region(380, 222, 465, 248) != n.region(380, 222, 465, 248), "the typed name is shown")
+
+g.click(400, 320)  # Exit
+run.equal(g.wait_exit(10), 0, "Exit ends the program with status 0")
+
+# A missing image stops the start with a message naming it, and a non-zero status.
+tmp = tempfile.mkdtemp()
+shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
+os.remove(os.path.join(tmp, "data", "cursor.bmp"))
+from e2e import Game
+b = Game(run, D, "broken", workdir=tmp)
+deadline = time.time() + 10
+while time.time() < deadline and b.proc.poll() is None:
+    # The message box is a separate small window; a player closes it with Enter.
+    box = b.xdo("search", "--class", "xmessage").stdout.split()
+    if box:
+        time.sleep(0.3)
+        b.xdo("key", "--window", box[0], "Return")
+    time.sleep(0.2)
+status = b.wait_exit(5)
+run.check(status not in (None, 0), "a missing file ends the start with a non-zero status (%s)" % status)
+run.check("data/cursor.bmp" in b.output(), "the message names data/cursor.bmp: %r" % b.output())
+shutil.rmtree(tmp)
+
+run.finish()

@@ -1,0 +1,90 @@
+"""Hosting and joining through the real menus on two virtual displays.
+
+A player hosts alone and the world is drawn; a second player joins by address; both screens then agree on the
+roster, the ships, the whale and whose turn it is; the reach overlay is green for the player to move and orange
+for the other; when the joiner leaves with Exit, the host plays on."""
+import os
+import time
+
+from e2e import EDGE, FACE, ROOT, TOP_BAR, WHALE, Image, Run
+
+run = Run("network")
+host = run.game(run.display(92), "host")
+host.host("Ahab")
+
+# The world as the host sees it alone. The pointer rests on a land tile of the left edge, so the highlight
+# is somewhere known, and then over the panel.
+host.move(20, 300)
+host.move(700, 300)
+w = host.shot("host_alone")
+tiles = Image(os.path.join(ROOT, "data", "tileset.bmp"))
+panel = Image(os.path.join(ROOT, "data", "menu.png"))
+run.equal(w.at(1, 1), TOP_BAR, "top bar")
+run.equal(w.at(6, 26), FACE, "turn field of the top bar")
+run.equal(w.at(5, 150), tiles.at(5, 150 - 128), "land tile (0, 2) from the tileset")
+run.equal(w.at(630, 210), panel.at(3, 210), "side panel image at x 627")
+run.equal(w.at(660, 554), EDGE, "End Turn outline")
+run.equal(w.at(663, 557), FACE, "End Turn face")
+
+
+def views(game, label):
+    """Screenshots at the four corners of the scroll range, which together show the whole sea."""
+    shots = []
+    for i, (h, v) in enumerate((("Left", "Up"), ("Right", "Up"), ("Right", "Down"), ("Left", "Down"))):
+        game.key(h, hold=0.6)
+        game.key(v, hold=0.6)
+        game.move(700, 300)
+        shots.append(game.shot("%s_view%d" % (label, i)))
+    return shots
+
+
+alone = views(host, "alone")
+run.check(max(s.count(WHALE, 0, 33, 626, 599) for s in alone) >= 1000, "the whale's square is drawn")
+
+# A second player joins through the menus.
+client = run.game(run.display(93), "client")
+client.join("Stubb")
+time.sleep(1.5)
+
+for g in (host, client):
+    g.move(20, 300)
+    g.move(700, 300)
+hv = views(host, "host")
+cv = views(client, "client")
+
+bar_h, bar_c = hv[0].region(5, 5, 450, 27), cv[0].region(5, 5, 450, 27)
+run.check(bar_h == bar_c, "both top bars name the same player, turn, gold and harpoons")
+
+whales_h = [set((x, y) for y in range(33, 600) for x in range(627) if s.at(x, y) == WHALE) for s in hv]
+whales_c = [set((x, y) for y in range(33, 600) for x in range(627) if s.at(x, y) == WHALE) for s in cv]
+run.check(whales_h == whales_c and any(whales_h), "the whale stands on the same tile on both screens")
+
+# Everywhere else the two screens show the same sea; where they differ lies the reach of the host's ship,
+# green for the host (its player moves) and orange for the client.
+diff = green = 0
+for a, b in zip(hv, cv):
+    for y in range(33, 600):
+        for x in range(627):
+            pa, pb = a.at(x, y), b.at(x, y)
+            if pa != pb:
+                diff += 1
+                green += pa[1] > pb[1] and pb[0] > pa[0] and pa[2] == pb[2]
+run.check(diff >= 64 * 64, "the reach overlay covers at least one tile (%d pixels differ)" % diff)
+run.check(green == diff, "every differing pixel is greener on the host and more orange on the client (%d of %d)"
+          % (green, diff))
+
+# The joiner leaves through the menu; the host plays on and passes the departed player's turns.
+client.key("Escape", hold=0.3)
+client.click(400, 320)
+run.equal(client.wait_exit(10), 0, "Exit on the client ends it with status 0")
+time.sleep(1.0)
+before = host.shot("host_after_leave")
+host.click(700, 570)   # End Turn
+time.sleep(0.5)
+host.move(700, 300)
+after = host.shot("host_after_end_turn")
+run.check(host.proc.poll() is None, "the host is still running")
+run.check(before.region(5, 5, 250, 27) != after.region(5, 5, 250, 27), "the turn number moved on")
+run.equal(after.at(663, 557), FACE, "the turn came back to the host at once (End Turn shown)")
+
+run.finish()

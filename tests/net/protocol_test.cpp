@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "map/map.h"
+#include "net/messages.h"
+#include "net/protocol.h"
+#include "net/turns.h"
+#include "platform/endpoint.h"
+#include "shell/game_state.h"
+#include "support/machines.h"
+#include "support/play_world.h"
+#include "units/ship.h"
+#include "units/whale.h"
+
+namespace {
+
+using play::CMachines;
+using play::SMachine;
+using Bytes = std::vector<unsigned char>;
+
+// What a machine shows of the game: every ship's name, id, position, size and gold, the whale and the turn.
+struct SView {
+    std::vector<std::tuple<std::string, int, int, int, int, int>> ships;
+    int whaleX = 0, whaleY = 0, turn = 0, turnNR = 0;
+    bool operator==(const SView& o) const
+    {
+        return ships == o.ships && whaleX == o.whaleX && whaleY == o.whaleY && turn == o.turn && turnNR == o.turnNR;
+    }
+};
+
+class ProtocolTest : public play::PlayTest {
+protected:
+    template <typename F>
+    auto Get(SMachine& m, F read)
+    {
+        decltype(read()) v{};
+        net.On(m, [&] { v = read(); });
+        return v;
+    }
+    void On(SMachine& m, const std::function<void()>& body) { net.On(m, body); }
+
+    SView View(SMachine& m)
+    {
+        return Get(m, [] {
+            SView v;
+            for (CShip* s : GShip)
+                v.ships.emplace_back(s->name, s->id, s->x, s->y, s->size, s->gold);
+            v.whaleX = Whale->x;
+            v.whaleY = Whale->y;
+            v.turn = GTurn;
+            v.turnNR = GTurnNR;
+            return v;
+        });
+    }
+    // Every machine still in the game (the host, and every client that has joined) shows the host's view.
+    bool AllAgree()
+    {
+        for (SMachine* m : net.all)
+            if ((m->host || (m->client && m->net.joined)) && !(View(*m) == View(*host)))
+                return false;
+        return true;
+    }
+
+    void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->host, nullptr); }
+    // A client joins; its join is complete on every machine before this returns.
+    SMachine& Join(const char* name)
+    {
+        SMachine& c = net.AddClient(name);
+        const size_t players = View(*host).ships.size() + 1;
+        EXPECT_TRUE(net.PumpUntil([&] { return View(c).ships.size() == players && AllAgree(); }))
+            << name << " did not join";
+        return c;
+    }
+    // The player to move ends the turn on machine m; everyone follows.
+    void EndTurnOn(SMachine& m)
+    {
+        On(m, [] { TurnSummary(); });
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+    }
+    void SendFrom(SMachine& m, const Bytes& bytes)
+    {
+        On(m, [&] { SendToOthers(bytes); });
+    }
+    // Client m changes its own ship's gold and sends it; returns once every machine has it. Because messages
+    // arrive in the order sent, anything m sent before has been handled everywhere by then.
+    void Marker(SMachine& m, int gold)
+    {
+        On(m, [&] { GShip[PlayerID]->gold = gold; GShip[PlayerID]->UpdateShip(); });
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+    }
+
+    CMachines net;
+    SMachine* host = nullptr;
+};
+
+TEST_F(ProtocolTest, PlayersJoiningOneAfterAnotherAllSeeTheSameGame)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    EXPECT_EQ(Get(stubb, [] { return PlayerID; }), 1);
+    EXPECT_EQ(Get(stubb, [] { return NetStatus; }), "");
+
+    // What happened before the next join survives it on every machine.
+    On(*host, [] { GShip[0]->gold = 333; GShip[0]->UpdateShip(); });
+    On(stubb, [] { GShip[1]->gold = 444; GShip[1]->size = 2; GShip[1]->UpdateShip(); });
+    ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+    EndTurnOn(*host);
+
+    SMachine& flask = Join("Flask");
+    EXPECT_EQ(Get(stubb, [] { return PlayerID; }), 1) << "an earlier client keeps its index";
+    EXPECT_EQ(Get(flask, [] { return PlayerID; }), 2);
+    const SView v = View(flask);
+    ASSERT_EQ(v.ships.size(), 3u);
+    EXPECT_EQ(v.ships[0], std::make_tuple(std::string("Ahab"), 0, std::get<2>(v.ships[0]), std::get<3>(v.ships[0]), 1, 333));
+    EXPECT_EQ(std::get<0>(v.ships[1]), "Stubb");
+    EXPECT_EQ(std::get<5>(v.ships[1]), 444);
+    EXPECT_EQ(std::get<4>(v.ships[1]), 2);
+    EXPECT_EQ(std::get<0>(v.ships[2]), "Flask");
+    EXPECT_EQ(v.turn, 1);
+    EXPECT_EQ(v.turnNR, 2);
+}
+
+TEST_F(ProtocolTest, AClientsShipStateReachesTheHostAndTheOtherClients)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    SMachine& flask = Join("Flask");
+    On(stubb, [] { GShip[1]->x = 5; GShip[1]->y = 6; GShip[1]->harpoons = 2; GShip[1]->UpdateShip(); });
+    ASSERT_TRUE(net.PumpUntil([&] {
+        return Get(flask, [] { return GShip[1]->harpoons; }) == 2 && Get(*host, [] { return GShip[1]->harpoons; }) == 2;
+    }));
+    EXPECT_TRUE(AllAgree());
+}
+
+TEST_F(ProtocolTest, ForgedAndOutOfTurnMessagesAreDroppedAndNotPassedOn)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    SMachine& flask = Join("Flask");
+    const SView before = View(*host);
+
+    // Stubb speaks for Flask's ship, and acts while the host holds the turn.
+    SShipState forged;
+    forged.index = 2;
+    forged.x = forged.y = 3;
+    forged.size = forged.catchMax = 1;
+    forged.gold = 999999;
+    SendFrom(stubb, Encode(forged));
+    STurnState turn;
+    turn.whaleX = turn.whaleY = 5;
+    turn.whaleSpeed = 5;
+    turn.turn = 1;
+    turn.turnNR = 7;
+    SendFrom(stubb, Encode(turn));
+    SendFrom(stubb, Encode(SGameWon{}));
+    Marker(stubb, 25);
+
+    EXPECT_EQ(View(*host), before);
+    EXPECT_EQ(View(flask), before);
+    EXPECT_TRUE(Get(*host, [] { return Game; }));
+    EXPECT_TRUE(Get(flask, [] { return Game; }));
+}
+
+TEST_F(ProtocolTest, DamagedMessagesApplyNothing)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    EndTurnOn(*host);  // Stubb holds the turn, so its turn states would be taken
+    const SView before = View(*host);
+
+    SShipState ship;
+    ship.index = 1;
+    ship.x = ship.y = 4;
+    ship.size = ship.catchMax = 1;
+    ship.gold = 12345;
+    auto shipWith = [&](auto change) { SShipState s = ship; change(s); return Encode(s); };
+    STurnState turn;
+    turn.whaleX = turn.whaleY = 5;
+    turn.whaleSpeed = 5;
+    turn.turn = 0;
+    turn.turnNR = 99;
+    auto turnWith = [&](auto change) { STurnState t = turn; change(t); return Encode(t); };
+
+    Bytes truncatedShip = Encode(ship);
+    truncatedShip.pop_back();
+    Bytes longTurn = Encode(turn);
+    longTurn.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"ship state one byte short", truncatedShip},
+        {"ship state for no ship", shipWith([](SShipState& s) { s.index = 7; })},
+        {"ship state for a negative index", shipWith([](SShipState& s) { s.index = -1; })},
+        {"ship off the map", shipWith([](SShipState& s) { s.x = 15; })},
+        {"ship with no catch capacity", shipWith([](SShipState& s) { s.catchMax = 0; })},
+        {"ship of size 0", shipWith([](SShipState& s) { s.size = 0; })},
+        {"turn state one byte long", longTurn},
+        {"whale on land", turnWith([](STurnState& t) { t.whaleX = 0; t.whaleY = 0; })},
+        {"whale on a port", turnWith([](STurnState& t) { t.whaleX = 7; t.whaleY = 0; })},
+        {"whale off the map", turnWith([](STurnState& t) { t.whaleX = -3; })},
+        {"turn for no ship", turnWith([](STurnState& t) { t.turn = 2; })},
+        {"a second join from the same connection", Encode(SPlayerJoin{3, 3, "Again"})},
+        {"game won with a byte too many", Bytes{ID_GAME_WON, 0}},
+        {"an identifier nobody knows", Bytes{99, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendFrom(stubb, c.bytes);
+        Marker(stubb, 25);
+        EXPECT_EQ(View(*host), before);
+        EXPECT_TRUE(Get(*host, [] { return Game; }));
+    }
+}
+
+TEST_F(ProtocolTest, TheHostEndsTheTurnsOfAPlayerWhoLeft)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    SMachine& flask = Join("Flask");
+    EndTurnOn(*host);
+    ASSERT_EQ(View(flask).turn, 1);
+
+    net.Disconnect(stubb);
+    ASSERT_TRUE(net.PumpUntil([&] { return View(*host).turn == 2 && View(flask).turn == 2; }, 5000));
+    EXPECT_EQ(Get(*host, [] { return NetStatus; }), "Stubb left the game");
+    EXPECT_EQ(View(*host).ships.size(), 3u) << "the ship of a player who left stays on the map";
+    EXPECT_EQ(View(flask).turnNR, 3);
+
+    // Flask ends the turn: the host plays, then Stubb's turn passes by at once.
+    EndTurnOn(flask);
+    EXPECT_EQ(View(*host).turn, 0);
+    On(*host, [] { TurnSummary(); });
+    ASSERT_TRUE(net.PumpUntil([&] { return View(flask).turn == 2; }));
+    EXPECT_EQ(View(*host).turn, 2);
+    EXPECT_EQ(View(flask).turnNR, 6);
+}
+
+TEST_F(ProtocolTest, AFifthClientIsTurnedAwayAndTheOthersPlayOn)
+{
+    StartHost();
+    std::vector<SMachine*> clients;
+    for (const char* name : {"Stubb", "Flask", "Queequeg", "Tashtego"})
+        clients.push_back(&Join(name));
+    SMachine& fifth = net.AddClient("Daggoo");
+    ASSERT_TRUE(net.PumpUntil([&] { return Get(fifth, [] { return NetStatus; }) == "Could not join: the game is full"; }));
+    EXPECT_EQ(View(*host).ships.size(), 5u);
+    EXPECT_EQ(View(fifth).ships.size(), 1u);
+    Marker(*clients[3], 61);
+    EXPECT_EQ(std::get<5>(View(*clients[0]).ships[4]), 61);
+}
+
+TEST_F(ProtocolTest, ACaptureByThePlayerToMoveEndsTheGameEverywhere)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    SMachine& flask = Join("Flask");
+    EndTurnOn(*host);
+    CloseRequested = true;  // the victory screens close at once
+    On(stubb, [] { SendGameWon(); });
+    EXPECT_TRUE(net.PumpUntil([&] { return !Get(*host, [] { return Game; }) && !Get(flask, [] { return Game; }); }));
+}
+
+TEST_F(ProtocolTest, AClientThatLosesTheHostEnds)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    CloseRequested = true;  // the notice closes at once
+    net.Disconnect(*host);
+    EXPECT_TRUE(net.PumpUntil([&] { return !Get(stubb, [] { return Game; }); }, 5000));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "shell/game_state.h"
+#include "shell/startup.h"
+#include "support/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the loading part of the start-up in a copy of data/ that has one file removed or replaced.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureHeadless());
+        home = fs::current_path();
+        dir = fs::temp_directory_path() / ("tidewater-startup-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(home / "data", dir / "data");
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        ReleaseGame();
+        fs::current_path(home);
+        fs::remove_all(dir);
+    }
+
+    // Every pointer the start-up fills is empty again.
+    static bool AllReleased()
+    {
+        bool empty = !buffer && !cursor && !BMenuRight && !BMenuBG[0] && !BMenuBG[1] && !Font && !Font12 &&
+                     !Font14 && !Font16B && !Map && !Whale && !IName && !BPortOK && GShip.empty() &&
+                     GPort.empty() && Buy.empty();
+        for (int i = 0; i < 4; i++)
+            empty = empty && !GTile[i] && !BFishIcons[i] && !BBuyIcons[i];
+        return empty;
+    }
+
+    fs::path home, dir;
+};
+
+TEST_F(StartupTest, LoadsEverythingFromTheDataFolder)
+{
+    ASSERT_TRUE(LoadGame()) << StartupError();
+    EXPECT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->w, 800);
+    EXPECT_EQ(GPort.size(), 4u);
+    EXPECT_EQ(Buy.size(), 2u);
+    EXPECT_NE(BBuyIcons[0], BBuyIcons[1]) << "the shop icon is loaded twice, as two bitmaps";
+    EXPECT_EQ(BBuyIcons[2], nullptr);
+    EXPECT_NE(BPortOK, nullptr);
+    ReleaseGame();
+    EXPECT_TRUE(AllReleased());
+    ReleaseGame();  // a second release finds nothing left to release
+    EXPECT_TRUE(AllReleased());
+}
+
+TEST_F(StartupTest, AMissingOrBrokenFileStopsTheStartNamingIt)
+{
+    const char* files[] = {"serafina.ttf", "font.ttf", "fontb.ttf", "cursor.bmp", "menu.png", "menu[bg].png",
+                           "menu[bg2].png", "tileset.bmp", "sfish.bmp", "ofish.bmp", "buy_size.bmp"};
+    for (const char* f : files) {
+        SCOPED_TRACE(f);
+        fs::copy_file(home / "data" / f, dir / "data" / f, fs::copy_options::overwrite_existing);
+        fs::remove(dir / "data" / f);
+        EXPECT_FALSE(LoadGame());
+        EXPECT_NE(StartupError().find(std::string("data/") + f), std::string::npos) << StartupError();
+        ReleaseGame();
+        EXPECT_TRUE(AllReleased());
+
+        // Not an image or a font at all.
+        std::ofstream(dir / "data" / f) << "not what it claims to be";
+        EXPECT_FALSE(LoadGame());
+        EXPECT_NE(StartupError().find(std::string("data/") + f), std::string::npos) << StartupError();
+        ReleaseGame();
+        fs::copy_file(home / "data" / f, dir / "data" / f, fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(StartupTest, ATilesetWithFewerThanFourCellsStopsTheStart)
+{
+    BITMAP* small = create_bitmap(192, 64);
+    clear_to_color(small, makecol(0, 0, 255));
+    ASSERT_EQ(save_bitmap("data/tileset.bmp", small, nullptr), 0);
+    destroy_bitmap(small);
+    EXPECT_FALSE(LoadGame());
+    EXPECT_NE(StartupError().find("data/tileset.bmp"), std::string::npos) << StartupError();
+}
+
+} // namespace
