@@ -1,0 +1,570 @@
+#include "platform/endpoint.h"
+
+#include <enet/enet.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr unsigned LastClientPort = 60100;
+
+// Why a connection was closed, as the other side learns it. A connection that simply stops answering is
+// reported by ENet with reason 0, so 0 is never sent.
+constexpr enet_uint32 ReasonLeaving = 1;
+constexpr enet_uint32 ReasonGameFull = 2;
+
+// The host's first packet to a client it takes in. Only then does the client report the acceptance: ENet
+// itself completes the handshake before the host has looked at the client, so without it a client turned
+// away from a full game would first hear that it was accepted.
+constexpr unsigned char Welcome = 1;
+
+// The service thread sleeps at most this long between two rounds when nothing arrives and nothing is queued,
+// which keeps ENet's resends and keep-alive pings on time.
+constexpr int ServiceWaitMs = 5;
+// After it has sent or received something, the service thread keeps looking (yielding the processor in
+// between) for this long before it sleeps: an answer or the next message usually follows within it, and
+// waking a sleeping thread costs more than looking. It shortens a round trip by about a fifth.
+constexpr auto SpinWindow = std::chrono::microseconds(200);
+// A connection attempt that nobody answers gives up after this long (ENet alone would try for half a minute;
+// on a local network a host that is there answers at once).
+constexpr unsigned AttemptTimeoutMs = 5000;
+// How long closing an endpoint waits for the others to confirm.
+constexpr int ShutdownWaitMs = 1500;
+
+// Waiting data one connection may hold in ENet (a few of the largest packets).
+constexpr size_t MaxWaitingBytes = 4 * MaxPacketBytes;
+
+std::mutex GEnetMutex;
+int GEnetUsers = 0;
+
+bool AcquireEnet()
+{
+    std::lock_guard<std::mutex> lock(GEnetMutex);
+    if (GEnetUsers == 0 && enet_initialize() != 0)
+        return false;
+    ++GEnetUsers;
+    return true;
+}
+
+void ReleaseEnet()
+{
+    std::lock_guard<std::mutex> lock(GEnetMutex);
+    if (--GEnetUsers == 0)
+        enet_deinitialize();
+}
+
+struct SOutgoing {
+    std::vector<unsigned char> data;
+    int target;
+    bool broadcast;
+};
+
+std::string AddressText(const ENetAddress& address)
+{
+    char text[64];
+    if (enet_address_get_host_ip(&address, text, sizeof text) != 0)
+        return std::string();
+    return text;
+}
+
+} // namespace
+
+struct CEndpoint::SState {
+    bool server = false;
+    int maxClients = 0;
+    unsigned short localPort = 0;
+    std::string hostName;          // a client's host, looked up on the service thread
+    unsigned short hostPort = 0;
+    ENetHost* host = nullptr;
+    int wakeRead = -1, wakeWrite = -1;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::atomic<unsigned> timeoutMs{0};
+    // Lets each side skip work that is not needed: the game thread writes to the wake pipe only while the
+    // service thread sleeps, and looks into the queue only when something is in it.
+    std::atomic<bool> sleeping{false};
+    std::atomic<bool> sendPending{false};
+    std::atomic<size_t> incomingCount{0};
+
+    // Shared between the game thread and the service thread.
+    mutable std::mutex mutex;
+    std::deque<std::unique_ptr<SPacket>> incoming;
+    std::vector<SOutgoing> outgoing;
+    std::map<int, std::string> addresses;
+
+    // The service thread's own.
+    std::map<int, ENetPeer*> peers;
+    int nextConnection = 0;
+    bool welcomed = false;
+    unsigned appliedTimeout = 0;
+
+    ~SState();
+    void Run();
+    bool Pump();
+    void Wait(int milliseconds);
+    void Wake();
+    void Push(std::unique_ptr<SPacket> packet);
+    void Notify(unsigned char id, int connection);
+    bool StartConnecting();
+    bool SendQueued();
+    void SendTo(const std::vector<ENetPeer*>& targets, const std::vector<unsigned char>& data);
+    void ApplyTimeout();
+    void ApplyTimeoutTo(ENetPeer* peer);
+    void Handle(const ENetEvent& event);
+    void Admit(ENetPeer* peer);
+    void OnReceive(ENetPeer* peer, const ENetPacket* packet);
+    void OnDisconnect(ENetPeer* peer, enet_uint32 reason);
+    void Register(int connection, ENetPeer* peer);
+    bool AnyPeerActive() const;
+    void Shutdown();
+};
+
+CEndpoint::SState::~SState()
+{
+    if (host)
+        enet_host_destroy(host);
+    if (wakeRead >= 0)
+        close(wakeRead);
+    if (wakeWrite >= 0)
+        close(wakeWrite);
+}
+
+// ---- the service thread ----
+
+void CEndpoint::SState::Run()
+{
+    if (!server && !StartConnecting())
+        Notify(ID_CONNECTION_ATTEMPT_FAILED, 0);
+    auto lastActive = std::chrono::steady_clock::now();
+    while (!stopping.load()) {
+        auto now = std::chrono::steady_clock::now();
+        if (Pump())
+            lastActive = now;
+        if (now - lastActive < SpinWindow)
+            std::this_thread::yield();
+        else
+            Wait(ServiceWaitMs);
+    }
+    Shutdown();
+}
+
+// One round of sending and receiving; true when anything was sent or happened.
+bool CEndpoint::SState::Pump()
+{
+    bool active = SendQueued();
+    ApplyTimeout();
+    ENetEvent event;
+    while (enet_host_service(host, &event, 0) > 0) {
+        Handle(event);
+        active = true;
+    }
+    return active;
+}
+
+// Sleeps until a datagram arrives, the game queues something, or the time is up.
+void CEndpoint::SState::Wait(int milliseconds)
+{
+    // Announce the sleep first, then look for work once more: whoever queues work after this look sees the
+    // announcement and writes to the pipe.
+    sleeping.store(true);
+    if (sendPending.load() || stopping.load() || timeoutMs.load() != appliedTimeout) {
+        sleeping.store(false);
+        return;
+    }
+    pollfd fds[2] = {{host->socket, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    int ready = poll(fds, 2, milliseconds);
+    sleeping.store(false);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        char drain[64];
+        while (read(wakeRead, drain, sizeof drain) > 0) {
+        }
+    }
+}
+
+void CEndpoint::SState::Wake()
+{
+    if (!sleeping.load())
+        return;
+    char byte = 0;
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    if (write(wakeWrite, &byte, 1) < 0) {
+    }
+}
+
+void CEndpoint::SState::Push(std::unique_ptr<SPacket> packet)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    incoming.push_back(std::move(packet));
+    incomingCount.store(incoming.size());
+}
+
+void CEndpoint::SState::Notify(unsigned char id, int connection)
+{
+    auto packet = std::make_unique<SPacket>();
+    packet->connection = connection;
+    packet->data.push_back(id);
+    Push(std::move(packet));
+}
+
+bool CEndpoint::SState::StartConnecting()
+{
+    ENetAddress address;
+    if (enet_address_set_host(&address, hostName.c_str()) != 0)
+        return false;
+    address.port = hostPort;
+    ENetPeer* peer = enet_host_connect(host, &address, 1, 0);
+    if (!peer)
+        return false;
+    Register(0, peer);
+    return true;
+}
+
+bool CEndpoint::SState::SendQueued()
+{
+    std::vector<SOutgoing> batch;
+    sendPending.store(false);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        batch.swap(outgoing);
+    }
+    for (const SOutgoing& message : batch) {
+        std::vector<ENetPeer*> targets;
+        if (!server) {
+            // Nothing goes to the host before it has taken us in.
+            if (welcomed && peers.count(0))
+                targets.push_back(peers[0]);
+        } else if (message.broadcast) {
+            for (const auto& entry : peers)
+                if (entry.first != message.target)
+                    targets.push_back(entry.second);
+        } else {
+            auto found = peers.find(message.target);
+            if (found != peers.end())
+                targets.push_back(found->second);
+        }
+        SendTo(targets, message.data);
+    }
+    return !batch.empty();
+}
+
+void CEndpoint::SState::SendTo(const std::vector<ENetPeer*>& targets, const std::vector<unsigned char>& data)
+{
+    if (targets.empty())
+        return;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet)
+        return;
+    for (ENetPeer* peer : targets)
+        enet_peer_send(peer, 0, packet);
+    // ENet counts the peers that hold the packet; nobody took it when every send failed.
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+}
+
+void CEndpoint::SState::ApplyTimeout()
+{
+    unsigned wanted = timeoutMs.load();
+    if (wanted == appliedTimeout)
+        return;
+    appliedTimeout = wanted;
+    for (const auto& entry : peers)
+        ApplyTimeoutTo(entry.second);
+}
+
+void CEndpoint::SState::ApplyTimeoutTo(ENetPeer* peer)
+{
+    unsigned milliseconds = appliedTimeout;
+    if (milliseconds == 0 && peer->state != ENET_PEER_STATE_CONNECTED)
+        milliseconds = AttemptTimeoutMs;
+    // Zeros give ENet's own defaults.
+    enet_peer_timeout(peer, 0, milliseconds, milliseconds);
+}
+
+void CEndpoint::SState::Handle(const ENetEvent& event)
+{
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+        // On a client the handshake is done, but acceptance waits for the host's welcome.
+        if (server)
+            Admit(event.peer);
+        else
+            ApplyTimeoutTo(event.peer);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        OnReceive(event.peer, event.packet);
+        enet_packet_destroy(event.packet);
+        break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        OnDisconnect(event.peer, event.data);
+        break;
+    case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+}
+
+void CEndpoint::SState::Admit(ENetPeer* peer)
+{
+    // One ENet slot more than clients exists just so that a further client can be told this.
+    if (static_cast<int>(peers.size()) >= maxClients) {
+        peer->data = nullptr;
+        enet_peer_disconnect(peer, ReasonGameFull);
+        return;
+    }
+    int connection = nextConnection++;
+    Register(connection, peer);
+    std::vector<unsigned char> welcome{Welcome};
+    SendTo({peer}, welcome);
+    Notify(ID_NEW_INCOMING_CONNECTION, connection);
+}
+
+void CEndpoint::SState::Register(int connection, ENetPeer* peer)
+{
+    // The peer record carries connection + 1, so that a null means "none of ours".
+    peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(connection) + 1);
+    peers[connection] = peer;
+    ApplyTimeoutTo(peer);
+    std::lock_guard<std::mutex> lock(mutex);
+    addresses[connection] = AddressText(peer->address);
+}
+
+void CEndpoint::SState::OnReceive(ENetPeer* peer, const ENetPacket* packet)
+{
+    if (!peer->data)
+        return;   // a client that was turned away, or one already gone
+    int connection = static_cast<int>(reinterpret_cast<intptr_t>(peer->data) - 1);
+    const unsigned char* bytes = packet->data;
+    size_t length = packet->dataLength;
+    if (!server && !welcomed) {
+        if (length == 1 && bytes[0] == Welcome) {
+            welcomed = true;
+            Notify(ID_CONNECTION_REQUEST_ACCEPTED, 0);
+        }
+        return;
+    }
+    // Notifications are ours alone; a peer that sends such identifiers is ignored.
+    if (length == 0 || bytes[0] < ID_FIRST_GAME_MESSAGE)
+        return;
+    auto received = std::make_unique<SPacket>();
+    received->connection = connection;
+    received->data.assign(bytes, bytes + length);
+    Push(std::move(received));
+}
+
+void CEndpoint::SState::OnDisconnect(ENetPeer* peer, enet_uint32 reason)
+{
+    if (!peer->data)
+        return;
+    int connection = static_cast<int>(reinterpret_cast<intptr_t>(peer->data) - 1);
+    peer->data = nullptr;
+    peers.erase(connection);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        addresses.erase(connection);
+    }
+    if (server || welcomed)
+        Notify(reason == 0 ? ID_CONNECTION_LOST : ID_DISCONNECTION_NOTIFICATION, connection);
+    else
+        Notify(reason == ReasonGameFull ? ID_NO_FREE_INCOMING_CONNECTIONS : ID_CONNECTION_ATTEMPT_FAILED, 0);
+}
+
+bool CEndpoint::SState::AnyPeerActive() const
+{
+    for (size_t i = 0; i < host->peerCount; ++i)
+        if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
+            return true;
+    return false;
+}
+
+// Hands what the game queued last to ENet, asks every peer to close once its queue is delivered (a plain
+// disconnect would throw the queue away), and services until they confirm or the time is up. Destroying the
+// host here, on this thread, keeps every ENet call on one thread.
+void CEndpoint::SState::Shutdown()
+{
+    SendQueued();
+    for (size_t i = 0; i < host->peerCount; ++i)
+        if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
+            enet_peer_disconnect_later(&host->peers[i], ReasonLeaving);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ShutdownWaitMs);
+    while (AnyPeerActive() && std::chrono::steady_clock::now() < deadline) {
+        ENetEvent event;
+        while (enet_host_service(host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            else if (event.type == ENET_EVENT_TYPE_CONNECT)
+                enet_peer_disconnect(event.peer, ReasonLeaving);   // came in while we were closing
+        }
+        pollfd socketReady = {host->socket, POLLIN, 0};
+        poll(&socketReady, 1, ServiceWaitMs);
+    }
+    enet_host_destroy(host);
+    host = nullptr;
+}
+
+// ---- the game thread ----
+
+CEndpoint::CEndpoint(std::unique_ptr<SState> state) : state_(std::move(state)) {}
+
+CEndpoint::~CEndpoint()
+{
+    state_->stopping.store(true);
+    state_->Wake();
+    if (state_->thread.joinable())
+        state_->thread.join();
+    state_.reset();
+    ReleaseEnet();
+}
+
+CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients)
+{
+    if (maxClients < 1 || maxClients >= static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID))
+        return nullptr;
+    if (!AcquireEnet())
+        return nullptr;
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    auto state = std::make_unique<SState>();
+    state->server = true;
+    state->maxClients = maxClients;
+    state->host = enet_host_create(&address, maxClients + 1, 1, 0, 0);
+    return Launch(std::move(state));
+}
+
+CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort)
+{
+    if (!AcquireEnet())
+        return nullptr;
+    auto state = std::make_unique<SState>();
+    state->hostName = host;
+    state->hostPort = hostPort;
+    // Another program (or another player on this machine) may hold the port; try the ones after it.
+    unsigned last = clientPort == 0 ? 0 : std::max<unsigned>(clientPort, LastClientPort);
+    for (unsigned port = clientPort; port <= last && !state->host; ++port) {
+        ENetAddress address;
+        address.host = ENET_HOST_ANY;
+        address.port = static_cast<enet_uint16>(port);
+        state->host = enet_host_create(&address, 1, 1, 0, 0);
+    }
+    return Launch(std::move(state));
+}
+
+// Applies the packet limits and starts the service thread; null, with everything released, on failure.
+CEndpoint* CEndpoint::Launch(std::unique_ptr<SState> state)
+{
+    if (!state->host) {
+        state.reset();
+        ReleaseEnet();
+        return nullptr;
+    }
+    state->host->maximumPacketSize = MaxPacketBytes;
+    state->host->maximumWaitingData = MaxWaitingBytes;
+    ENetAddress bound;
+    if (enet_socket_get_address(state->host->socket, &bound) == 0)
+        state->localPort = bound.port;
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        state.reset();
+        ReleaseEnet();
+        return nullptr;
+    }
+    state->wakeRead = fds[0];
+    state->wakeWrite = fds[1];
+    SState* raw = state.get();
+    try {
+        state->thread = std::thread([raw] { raw->Run(); });
+    } catch (const std::system_error&) {
+        state.reset();
+        ReleaseEnet();
+        return nullptr;
+    }
+    return new CEndpoint(std::move(state));
+}
+
+SPacket* CEndpoint::Receive()
+{
+    if (state_->incomingCount.load() == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (state_->incoming.empty())
+        return nullptr;
+    SPacket* packet = state_->incoming.front().release();
+    state_->incoming.pop_front();
+    state_->incomingCount.store(state_->incoming.size());
+    return packet;
+}
+
+void CEndpoint::DeallocatePacket(SPacket* packet)
+{
+    delete packet;
+}
+
+bool CEndpoint::Send(const unsigned char* data, size_t length, int /*priority*/, int /*reliability*/,
+                     int /*channel*/, int target, bool broadcast)
+{
+    if (!data || length == 0 || length > MaxPacketBytes || data[0] < ID_FIRST_GAME_MESSAGE)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->outgoing.push_back(SOutgoing{std::vector<unsigned char>(data, data + length), target, broadcast});
+    }
+    state_->sendPending.store(true);
+    state_->Wake();
+    return true;
+}
+
+bool CEndpoint::IsServer() const { return state_->server; }
+
+unsigned short CEndpoint::LocalPort() const { return state_->localPort; }
+
+std::string CEndpoint::PeerAddress(int connection) const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto found = state_->addresses.find(connection);
+    return found == state_->addresses.end() ? std::string() : found->second;
+}
+
+void CEndpoint::SetTimeout(unsigned milliseconds)
+{
+    state_->timeoutMs.store(milliseconds);
+    state_->Wake();
+}
+
+std::vector<std::string> LocalAddresses()
+{
+    std::vector<std::string> result;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+            if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+                continue;
+            if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+                continue;
+            const sockaddr_in* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+            char text[INET_ADDRSTRLEN];
+            if (!inet_ntop(AF_INET, &address->sin_addr, text, sizeof text))
+                continue;
+            if (std::find(result.begin(), result.end(), text) == result.end())
+                result.push_back(text);
+        }
+        freeifaddrs(list);
+    }
+    if (result.empty())
+        result.push_back("127.0.0.1");
+    return result;
+}

@@ -1,0 +1,211 @@
+// Endpoints over a lossy path: a small relay on 127.0.0.1 stands between one client and the host and throws
+// away a share of the datagrams in each direction, or all of them.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "net/messages.h"
+#include "platform/endpoint_support.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+sockaddr_in Loopback(unsigned short port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+// Listens on `port` for the one client, forwards to the host at `hostPort` from a socket of its own, and
+// passes the host's answers back. Each datagram is dropped with the given chance, decided by a seeded
+// generator so that a run can be repeated.
+class CLossyRelay {
+public:
+    CLossyRelay(unsigned short port, unsigned short hostPort, double drop, unsigned seed)
+        : drop_(drop), random_(seed), host_(Loopback(hostPort))
+    {
+        front_ = socket(AF_INET, SOCK_DGRAM, 0);
+        back_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in at = Loopback(port);
+        sockaddr_in any = Loopback(0);
+        ok_ = front_ >= 0 && back_ >= 0 && bind(front_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+              bind(back_, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
+        if (ok_)
+            thread_ = std::thread([this] { Run(); });
+    }
+    ~CLossyRelay()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        close(front_);
+        close(back_);
+    }
+    bool Ok() const { return ok_; }
+    void DropAll() { dropAll_ = true; }
+    long Forwarded() const { return forwarded_; }
+    long Dropped() const { return dropped_; }
+
+private:
+    void Run()
+    {
+        std::uniform_real_distribution<double> chance(0.0, 1.0);
+        sockaddr_in client{};
+        bool haveClient = false;
+        unsigned char buffer[2048];
+        while (!stop_) {
+            pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+            if (poll(fds, 2, 10) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                socklen_t size = sizeof client;
+                ssize_t n = recvfrom(front_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&client), &size);
+                haveClient = n >= 0;
+                if (n >= 0 && Pass(chance))
+                    sendto(back_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&host_), sizeof host_);
+            }
+            if (fds[1].revents & POLLIN) {
+                ssize_t n = recv(back_, buffer, sizeof buffer, 0);
+                if (n >= 0 && haveClient && Pass(chance))
+                    sendto(front_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
+            }
+        }
+    }
+    bool Pass(std::uniform_real_distribution<double>& chance)
+    {
+        bool pass = !dropAll_ && chance(random_) >= drop_;
+        ++(pass ? forwarded_ : dropped_);
+        return pass;
+    }
+
+    double drop_;
+    std::mt19937 random_;
+    sockaddr_in host_;
+    int front_ = -1, back_ = -1;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> dropAll_{false};
+    std::atomic<long> forwarded_{0}, dropped_{0};
+    std::thread thread_;
+};
+
+constexpr int Patience = 20000;   // ms; loss stretches every exchange
+
+struct SLossCase {
+    double drop;
+    unsigned short hostPort;
+};
+
+class EndpointLossTest : public ::testing::TestWithParam<SLossCase> {};
+
+} // namespace
+
+// The join exchange and a long stream each way get through whole and in order.
+TEST_P(EndpointLossTest, JoinAndStreamsArriveWholeAndInOrder)
+{
+    const SLossCase loss = GetParam();
+    const auto start = std::chrono::steady_clock::now();
+    EndpointPtr server(CEndpoint::StartServer(loss.hostPort, 4));
+    ASSERT_NE(server, nullptr);
+    CLossyRelay relay(loss.hostPort + 1, loss.hostPort, loss.drop, 1234);
+    ASSERT_TRUE(relay.Ok());
+    EndpointPtr client(CEndpoint::Connect("127.0.0.1", loss.hostPort + 1, 0));
+    ASSERT_NE(client, nullptr);
+
+    ASSERT_EQ(WaitId(*client, Patience), ID_CONNECTION_REQUEST_ACCEPTED);
+    ASSERT_EQ(WaitId(*server, Patience), ID_NEW_INCOMING_CONNECTION);
+    SPlayerJoin join;
+    join.x = 3; join.y = 11; join.name = "Flask";
+    ASSERT_TRUE(SendMessage(*client, Encode(join)));
+
+    SPacket p;
+    ASSERT_TRUE(WaitPacket(*server, Patience, p));
+    SPlayerJoin joined;
+    ASSERT_TRUE(Decode(p.data.data(), p.length(), joined));
+    EXPECT_EQ(joined.name, "Flask");
+    // The join reply: index, the roster, the turn; then the two streams at the same time.
+    SSetPlayerId id;
+    id.index = 1;
+    SendMessage(*server, Encode(id));
+    for (int i = 0; i < 2; ++i) {
+        SPlayerInfo info;
+        info.name = i == 0 ? "Host" : "Flask"; info.index = i; info.x = i; info.y = i;
+        SendMessage(*server, Encode(info));
+    }
+    STurnState turn;
+    turn.turn = 0; turn.turnNR = 4;
+    SendMessage(*server, Encode(turn));
+    // Sent in short bursts, so that the streams spread over many datagrams and many of them are lost.
+    constexpr int Count = 500;
+    for (int i = 0; i < Count; ++i) {
+        SShipState s;
+        s.index = i;
+        SendMessage(*server, Encode(s));
+        s.gold = i;
+        SendMessage(*client, Encode(s));
+        if (i % 5 == 4)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    const std::vector<unsigned char> replyOrder = {ID_SET_PLAYER_ID, ID_PLAYER_INFO, ID_PLAYER_INFO, ID_TURN_STATE};
+    for (size_t i = 0; i < replyOrder.size(); ++i) {
+        ASSERT_TRUE(WaitPacket(*client, Patience, p)) << i;
+        EXPECT_EQ(p.data[0], replyOrder[i]) << i;
+    }
+    std::vector<int> atClient, atServer, expected;
+    SShipState s;
+    while (atClient.size() < Count && WaitPacket(*client, Patience, p) && Decode(p.data.data(), p.length(), s))
+        atClient.push_back(s.index);
+    while (atServer.size() < Count && WaitPacket(*server, Patience, p) && Decode(p.data.data(), p.length(), s))
+        atServer.push_back(s.gold);
+    for (int i = 0; i < Count; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(atClient, expected);
+    EXPECT_EQ(atServer, expected);
+    EXPECT_GT(relay.Dropped(), 0);
+    std::printf("[ loss %2.0f%% ] %.2f s, %ld datagrams forwarded, %ld dropped\n", loss.drop * 100,
+                SecondsSince(start), relay.Forwarded(), relay.Dropped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endpoint, EndpointLossTest,
+                         ::testing::Values(SLossCase{0.10, 47140}, SLossCase{0.30, 47142}),
+                         [](const ::testing::TestParamInfo<SLossCase>& info) {
+                             return "Drop" + std::to_string(static_cast<int>(info.param.drop * 100));
+                         });
+
+// When nothing gets through any more, both sides report the connection as lost (not as closed).
+TEST(EndpointSilence, BothSidesReportTheConnectionLost)
+{
+    EndpointPtr server(CEndpoint::StartServer(47144, 4));
+    ASSERT_NE(server, nullptr);
+    CLossyRelay relay(47145, 47144, 0.0, 1);
+    ASSERT_TRUE(relay.Ok());
+    EndpointPtr client(CEndpoint::Connect("127.0.0.1", 47145, 0));
+    ASSERT_NE(client, nullptr);
+    ASSERT_EQ(WaitId(*client, 5000), ID_CONNECTION_REQUEST_ACCEPTED);
+    ASSERT_EQ(WaitId(*server, 5000), ID_NEW_INCOMING_CONNECTION);
+    server->SetTimeout(1000);
+    client->SetTimeout(1000);
+
+    const auto start = std::chrono::steady_clock::now();
+    relay.DropAll();
+    int connection = -1;
+    EXPECT_EQ(WaitId(*server, 10000, &connection), ID_CONNECTION_LOST);
+    EXPECT_EQ(connection, 0);
+    EXPECT_EQ(WaitId(*client, 10000), ID_CONNECTION_LOST);
+    std::printf("[ silence ] both sides reported the loss after %.2f s\n", SecondsSince(start));
+}
