@@ -209,7 +209,9 @@ void HandleGameWon(const SPacket& p)
 void HandleDeparture(const SPacket& p)
 {
     if (Client) {
-        HostLostNotice();
+        // After the victory screen the host leaving is expected; the game is over already.
+        if (Game)
+            HostLostNotice();
         return;
     }
     const int player = SenderPlayer(p);

@@ -89,7 +89,8 @@ class Game:
         time.sleep(0.15)
 
     def type(self, text):
-        self.xdo("type", "--window", self.win, "--delay", 120, text)
+        # The game takes one key per frame; with several games sharing the processors a frame can be slow.
+        self.xdo("type", "--window", self.win, "--delay", 250, text)
         time.sleep(0.2)
 
     def key(self, keysym, hold=0.0):

@@ -263,13 +263,26 @@ TEST_F(ProtocolTest, ACaptureByThePlayerToMoveEndsTheGameEverywhere)
     EXPECT_TRUE(net.PumpUntil([&] { return !Get(*host, [] { return Game; }) && !Get(flask, [] { return Game; }); }));
 }
 
-TEST_F(ProtocolTest, AClientThatLosesTheHostEnds)
+TEST_F(ProtocolTest, AClientThatLosesTheHostSeesTheNoticeAndEnds)
 {
     StartHost();
     SMachine& stubb = Join("Stubb");
-    CloseRequested = true;  // the notice closes at once
+    play::PressAt(400, 375);  // on the notice's OK, which closes it in its first frame
     net.Disconnect(*host);
     EXPECT_TRUE(net.PumpUntil([&] { return !Get(stubb, [] { return Game; }); }, 5000));
+    EXPECT_TRUE(play::TextShownAt(Font, 240, 210, "Connection to the host was lost.", makecol(0, 0, 0),
+                                  play::DialogColour(), true));
+}
+
+TEST_F(ProtocolTest, TheHostLeavingAfterTheVictoryShowsNoNotice)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    On(stubb, [] { Game = false; });  // the victory screen has been closed
+    play::PressAt(400, 375);
+    net.Disconnect(*host);
+    net.PumpFor(300);
+    EXPECT_EQ(play::CountColour(0, 0, 799, 599, play::DialogColour()), 0) << "no dialog was drawn";
 }
 
 } // namespace

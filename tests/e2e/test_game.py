@@ -1,0 +1,280 @@
+"""A whole game through the real program on three virtual displays, with a scripted fourth player.
+
+The host and two clients join through the menus; a scripted player joins over the network like any client and
+reports every message it receives, which tells the test where every ship and the whale are. The host fishes,
+sails to the nearest port and sells the catch; the clients move; turns pass around the table; every screen
+agrees on the world and the top bar at each check; the scripted player captures the whale and every screen
+shows the victory screen, whose OK ends each program."""
+import os
+import queue
+import subprocess
+import threading
+import time
+
+from e2e import EDGE, FACE, ROOT, Image, Run
+
+BOT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "build", "release", "scripted_player")
+BOT = os.environ.get("TIDEWATER_BOT", BOT)
+PORTS = [(7, 0), (7, 14), (0, 7), (14, 7)]
+PRICES = [4, 10, 15, 8]
+
+
+class Bot:
+    """The scripted player: what it has heard of the game, and its commands."""
+
+    def __init__(self, run):
+        self.log = open(os.path.join(run.out, "bot.log"), "w")
+        self.proc = subprocess.Popen([BOT, "Bot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        self.ships = {}      # index -> dict
+        self.names = {}
+        self.turn = self.nr = None
+        self.whale = None
+        self.won = False
+        self.id = None
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.log.write(line)
+            self.log.flush()
+            self.lines.put(line.split())
+
+    def pump(self, seconds=0.0):
+        end = time.time() + seconds
+        while True:
+            try:
+                w = self.lines.get(timeout=max(0.0, end - time.time()) if seconds else 0.05)
+            except queue.Empty:
+                if time.time() >= end:
+                    return
+                continue
+            if w[0] == "id":
+                self.id = int(w[1])
+            elif w[0] == "info":
+                i = int(w[1])
+                self.names[i] = w[4]
+                self.ships.setdefault(i, {}).update(x=int(w[2]), y=int(w[3]))
+            elif w[0] == "ship":
+                keys = ["x", "y", "size", "ap", "gold", "harpoons", "small", "large", "huge", "other", "cargo"]
+                self.ships.setdefault(int(w[1]), {}).update(zip(keys, map(int, w[2:])))
+            elif w[0] == "turn":
+                self.turn, self.nr = int(w[1]), int(w[2])
+                self.whale = (int(w[3]), int(w[4]))
+            elif w[0] == "sent" and w[1] == "turn":
+                # The host passes the scripted player's own turn state on to the others, not back to it.
+                self.turn, self.nr = int(w[2]), int(w[3])
+            elif w[0] == "won":
+                self.won = True
+
+    def until(self, cond, seconds=5.0):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(0.05)
+            if cond():
+                return True
+        return False
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+
+    def ship(self, i):
+        return self.ships[i]
+
+
+def water_or_port(x, y):
+    return (x, y) in PORTS or (1 <= x <= 13 and 1 <= y <= 13)
+
+
+def dist(a, b):
+    return abs(a[0] - b[0]) + abs(a[1] - b[1])
+
+
+run = Run("game")
+host = run.game(run.display(94), "host")
+host.host("Ahab")
+stubb = run.game(run.display(95), "stubb")
+stubb.join("Stubb")
+time.sleep(1.0)
+flask = run.game(run.display(96), "flask")
+flask.join("Flask")
+time.sleep(1.0)
+bot = Bot(run)
+run.check(bot.until(lambda: len(bot.ships) == 4 and bot.turn is not None and
+                    all("gold" in s for s in bot.ships.values())), "the scripted player joined a game of four")
+players = {0: host, 1: stubb, 2: flask}
+run.equal([bot.names.get(i) for i in range(4)], ["Ahab", "Stubb", "Flask", "Bot"], "the roster in joining order")
+run.equal(bot.id, 3, "the scripted player's index")
+
+VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
+KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"), (320, 340): ("Right", "Down")}
+
+
+def scroll(game, view):
+    h, v = KEYS[view]
+    game.xdo("keydown", h, v)
+    time.sleep(0.6)
+    game.xdo("keyup", h, v)
+    time.sleep(0.2)
+
+
+def click_tile(game, tile):
+    """Scroll so the tile shows in the map area and click its middle."""
+    for view in VIEWS:
+        x1, y1 = max(tile[0] * 64 - view[0], 1), max(tile[1] * 64 - view[1], 33)
+        x2, y2 = min(tile[0] * 64 + 63 - view[0], 626), min(tile[1] * 64 + 63 - view[1], 599)
+        if x2 - x1 >= 20 and y2 - y1 >= 20:
+            scroll(game, view)
+            game.click((x1 + x2) // 2, (y1 + y2) // 2)
+            return
+    raise AssertionError("tile %s never shows" % (tile,))
+
+
+def same_world(label):
+    """Every screen shows the same sea at every view and the same top bar; where the screens differ, it is the
+    reach overlay: green on the mover's screen, orange on the others."""
+    shots = {}
+    for view in VIEWS:
+        for i, g in players.items():
+            scroll(g, view)
+            g.move(20, 300)
+            g.move(700, 300)
+            shots[(i, view)] = g.shot("%s_%d_%d_%d" % (label, i, view[0], view[1]))
+    ok = True
+    for view in VIEWS:
+        ref = shots[(0, view)]
+        for i in (1, 2):
+            other = shots[(i, view)]
+            ok = ok and ref.region(5, 5, 450, 27) == other.region(5, 5, 450, 27)
+            # Which of the two screens belongs to the player to move, and so shows the reach in green.
+            green = ref if bot.turn == 0 else other if bot.turn == i else None
+            for y in range(33, 600, 3):
+                for x in range(0, 627, 3):
+                    a, b = ref.at(x, y), other.at(x, y)
+                    if a == b:
+                        continue
+                    g, o = (a, b) if green is ref else (b, a)
+                    if green is None or not (g[1] > o[1] and o[0] > g[0] and g[2] == o[2]):
+                        ok = False
+    run.check(ok, "%s: every screen shows the same sea and the same top bar" % label)
+    for g in players.values():
+        scroll(g, (0, 0))
+
+
+def end_turn(i):
+    before = bot.nr
+    if i == 3:
+        bot.send("end")
+    else:
+        players[i].click(725, 572)
+    run.check(bot.until(lambda: bot.nr == before + 1 and bot.turn == (i + 1) % 4),
+              "player %d ended the turn (turn number %s)" % (i, bot.nr))
+
+
+def free(tile, mover):
+    return water_or_port(*tile) and tile != bot.whale and \
+        all((s["x"], s["y"]) != tile for j, s in bot.ships.items() if j != mover)
+
+
+def step_towards(i, goal):
+    s = bot.ship(i)
+    here = (s["x"], s["y"])
+    options = [(x, y) for x in range(15) for y in range(15)
+               if 1 <= dist(here, (x, y)) <= s["ap"] and free((x, y), i)]
+    if not options:
+        return False
+    target = min(options, key=lambda t: (dist(t, goal), dist(here, t)))
+    if dist(target, goal) >= dist(here, goal):
+        return False
+    click_tile(players[i], target)
+    moved = bot.until(lambda: (bot.ship(i)["x"], bot.ship(i)["y"]) == target)
+    run.check(moved, "player %d moved to %s" % (i, target))
+    return moved
+
+
+# The host fishes where it starts, and the report shows at its place.
+run.equal(bot.turn, 0, "the host moves first")
+host.click(725, 462)  # Fish
+report = host.shot("fishing_report")
+bg = Image(os.path.join(ROOT, "data", "menu[bg].png"))
+run.equal(report.at(125, 162), bg.at(12, 12), "the fishing report's dialog at (113, 150)")
+run.equal(report.at(263, 360), EDGE, "the fishing report's OK outline at (263, 360)")
+run.equal(report.at(268, 365), FACE, "the fishing report's OK face")
+run.check(min(sum(p) for p in report.region(153, 212, 300, 230)) < 100, "the report's first line is written")
+host.click(313, 375)  # OK
+run.check(bot.until(lambda: bot.ship(0)["ap"] == 0), "the catch reached the others with no action points left")
+catch = [bot.ship(0)[k] for k in ("small", "large", "huge", "other")]
+run.equal(bot.ship(0)["cargo"], sum(catch), "the hold holds the catch")
+end_turn(0)
+
+# Each client moves one tile and ends the turn; the scripted player ends its turn.
+for i in (1, 2):
+    s = bot.ship(i)
+    here = (s["x"], s["y"])
+    target = next(t for t in ((here[0] + 1, here[1]), (here[0] - 1, here[1]), (here[0], here[1] + 1),
+                              (here[0], here[1] - 1)) if free(t, i) and t not in PORTS)
+    click_tile(players[i], target)
+    run.check(bot.until(lambda: (bot.ship(i)["x"], bot.ship(i)["y"]) == target), "player %d moved" % i)
+    end_turn(i)
+end_turn(3)
+same_world("after_first_round")
+
+# The host sails to the nearest port, two tiles a turn, while the others pass.
+s = bot.ship(0)
+port = min(PORTS, key=lambda p: dist((s["x"], s["y"]), p))
+for _ in range(8):
+    if (bot.ship(0)["x"], bot.ship(0)["y"]) == port:
+        break
+    while bot.ship(0)["ap"] > 0 and (bot.ship(0)["x"], bot.ship(0)["y"]) != port:
+        if not step_towards(0, port):
+            break
+    if (bot.ship(0)["x"], bot.ship(0)["y"]) == port:
+        break
+    for i in (0, 1, 2, 3):
+        end_turn(i)
+run.equal((bot.ship(0)["x"], bot.ship(0)["y"]), port, "the host reached the port")
+
+# The port screen, and the sale of every kind in the hold.
+host.move(700, 300)
+host.click(725, 462)  # Enter Port
+ps = host.shot("port_screen")
+bg2 = Image(os.path.join(ROOT, "data", "menu[bg2].png"))
+run.equal(ps.at(125, 77), bg2.at(12, 12), "the port screen's background at (113, 65)")
+for j, name in enumerate(("sfish", "lfish", "hfish", "ofish")):
+    icon = Image(os.path.join(ROOT, "data", name + ".bmp"))
+    run.equal(ps.at(173 + 50 * j + 20, 150 + 20), icon.at(20, 20), "fish icon %d at (%d, 150)" % (j, 173 + 50 * j))
+    run.equal(ps.at(173 + 50 * j + 1, 191), EDGE, "count box %d" % j)
+shop = Image(os.path.join(ROOT, "data", "buy_size.bmp"))
+run.equal(ps.at(178, 225), shop.at(5, 5), "the size offer at (173, 220)")
+run.equal(ps.at(268, 225), shop.at(5, 5), "the harpoon offer at (263, 220)")
+run.equal(ps.at(268, 475), FACE, "the port screen's OK at (263, 470)")
+gold = bot.ship(0)["gold"]
+for j in range(4):
+    host.click(173 + 50 * j + 20, 170)
+host.move(500, 420)
+note = host.shot("port_after_sale")
+host.click(313, 485)  # OK
+want = gold + sum(c * p for c, p in zip(catch, PRICES))
+run.check(bot.until(lambda: bot.ship(0)["gold"] == want and bot.ship(0)["cargo"] == 0),
+          "the sale reached the others: gold %d, want %d" % (bot.ship(0)["gold"], want))
+same_world("after_the_sale")
+
+# Around the table to the scripted player, which captures the whale.
+while bot.turn != 3:
+    end_turn(bot.turn)
+bot.send("won")
+time.sleep(1.5)
+victory_bg = bg.at(12, 12)
+for i, g in players.items():
+    v = g.shot("victory_%d" % i)
+    run.equal(v.at(212, 162), victory_bg, "player %d: the victory dialog at (200, 150)" % i)
+    run.equal(v.at(350, 360), EDGE, "player %d: the victory OK outline at (350, 360)" % i)
+    run.equal(v.at(355, 365), FACE, "player %d: the victory OK face" % i)
+    run.equal(v.at(50, 50), (0, 0, 0), "player %d: no sea behind the victory screen" % i)
+    run.check(min(sum(p) for p in v.region(240, 212, 400, 232)) < 100, "player %d: the winner is named" % i)
+for i, g in players.items():
+    g.click(400, 375)
+    run.equal(g.wait_exit(10), 0, "player %d: OK on the victory screen ends the program" % i)
+bot.send("quit")
+run.finish()
