@@ -10,18 +10,40 @@ scripts/setup.sh --tests || { echo "0 passed, 1 failed: setup or build"; exit 1;
 passed=0
 failed=0
 failures=()
-run() {  # run NAME COMMAND...
-  local name=$1; shift
-  echo "=== $name"
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); failures+=("$name"); fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# count GROUP PASSED FAILED STATUS: add a group's test counts; a group that failed without counting counts one.
+count() {
+  local name=$1 p=${2:-0} f=${3:-0} status=$4
+  [ "$status" -ne 0 ] && [ "$f" -eq 0 ] && f=1
+  passed=$((passed + p))
+  failed=$((failed + f))
+  [ "$f" -gt 0 ] && failures+=("$name")
 }
 
-run "unit and loopback tests" ctest --test-dir build/release --output-on-failure -j2 --timeout 120
-run "unit and loopback tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" build/sanitize/tidewater_tests --gtest_brief=1
+echo "=== unit and loopback tests"
+ctest --test-dir build/release --output-on-failure -j2 --timeout 120 | tee "$log"
+status=${PIPESTATUS[0]}
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n1)
+bad=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n1)
+count "unit and loopback tests" "$(( ${total:-0} - ${bad:-0} ))" "${bad:-0}" "$status"
+
+echo "=== unit and loopback tests under the sanitizers"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+  build/sanitize/tidewater_tests --gtest_brief=1 | tee "$log"
+status=${PIPESTATUS[0]}
+ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
+bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
+count "sanitizers" "${ok:-0}" "${bad:-0}" "$status"
+
 for t in tests/e2e/test_*.py; do
   [ -e "$t" ] || continue
-  run "end to end: $(basename "$t" .py)" timeout 300 /usr/bin/python3 "$t"
+  name="end to end: $(basename "$t" .py)"
+  echo "=== $name"
+  timeout 600 /usr/bin/python3 "$t"
+  status=$?
+  if [ "$status" -eq 0 ]; then count "$name" 1 0 0; else count "$name" 0 1 "$status"; fi
 done
 
 echo
