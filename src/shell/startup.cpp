@@ -48,7 +48,7 @@ bool LoadImage(BITMAP*& slot, const char* path, bool png)
 bool BringUpLibrary(int width, int height, bool fullScreen)
 {
     if (allegro_init() != 0)
-        return Fail("Could not start the graphics library.");
+        return Fail(std::string("Could not start the graphics library: ") + allegro_error);
     libraryUp = true;
 
     const int depth = desktop_color_depth();

@@ -2,6 +2,7 @@
 
 Each test is a script that runs from anywhere, builds a `Run`, drives one or more games and calls `run.finish()`.
 """
+import ctypes
 import os
 import shutil
 import signal
@@ -106,6 +107,33 @@ class Game:
         path = os.path.join(self.run.out, name + ".png")
         subprocess.run(["import", "-window", self.win, path], env=self.env, check=True, capture_output=True)
         return Image(path)
+
+    def close_window(self):
+        """What a window manager's close button does: a WM_DELETE_WINDOW message to the window."""
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+        dpy = x11.XOpenDisplay((":%d" % self.display).encode())
+        ev = ClientMessage()
+        ev.type = 33  # ClientMessage
+        ev.window = int(self.win)
+        ev.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        ev.format = 32
+        ev.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(dpy, ev.window, 0, 0, ctypes.byref(ev))
+        x11.XFlush(dpy)
+        x11.XCloseDisplay(dpy)
 
     def wait_exit(self, timeout):
         try:

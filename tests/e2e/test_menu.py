@@ -31,6 +31,16 @@ run.check(s.region(380, 222, 465, 248) != n.region(380, 222, 465, 248), "the typ
 g.click(400, 320)  # Exit
 run.equal(g.wait_exit(10), 0, "Exit ends the program with status 0")
 
+# The window's close button quits cleanly, from the menu and from the middle of a game.
+c = run.game(D, "closed_in_menu")
+c.close_window()
+run.equal(c.wait_exit(10), 0, "the close button in the main menu ends the program with status 0")
+c = run.game(D, "closed_in_play")
+c.host("Ishmael")
+c.click(725, 462)  # Fish: the report is a modal screen of its own
+c.close_window()
+run.equal(c.wait_exit(10), 0, "the close button over the fishing report ends the program with status 0")
+
 # A missing image stops the start with a message naming it, and a non-zero status.
 tmp = tempfile.mkdtemp()
 shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
