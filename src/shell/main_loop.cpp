@@ -47,8 +47,12 @@ void MainLoop()
 
 void PresentBuffer()
 {
-    if (screen)
-        blit(buffer, screen, 0, 0, 0, 0, ScreenW(), ScreenH());
+    if (!screen)
+        return;
+    blit(buffer, screen, 0, 0, 0, 0, ScreenW(), ScreenH());
+    // Frames are not paced, but each gives up the rest of its time slice: the library's input thread needs the
+    // display between two copies, or the pointer and the keys lag behind on a busy machine.
+    rest(0);
 }
 
 void FinishModalFrame()

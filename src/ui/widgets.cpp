@@ -56,8 +56,11 @@ std::string CInput::Draw()
     }
 
     // One key per frame. Enter and Backspace are judged by the keys' state, the character by the key taken.
+    // The keys still waiting are dropped right after the one taken (and every key while the field has no focus),
+    // so that a key typed while this frame is being drawn waits for the next frame instead of being lost.
     if (keypressed() && focused) {
         const int c = readkey() & 0xff;
+        clear_keybuf();
         if (key[KEY_ENTER]) {
             focused = false;
         } else if (key[KEY_BACKSPACE] && !text.empty()) {
@@ -65,6 +68,8 @@ std::string CInput::Draw()
         } else if (static_cast<int>(text.size()) < maxLength && c >= 32 && c <= 126) {
             text.push_back(static_cast<char>(c));
         }
+    } else if (!focused) {
+        clear_keybuf();
     }
 
     const int lw = TextLength(Font12, label);
@@ -76,8 +81,6 @@ std::string CInput::Draw()
     const int ty = y1 + (y2 - y1) / 2 - 5;
     TextDraw(buffer, Font12, x1 + 10, ty, makecol(0, 0, 0), label, true);
     TextDraw(buffer, Font12, x1 + lw + 30, ty, makecol(0, 0, 0), text, true);
-
-    clear_keybuf();
     return text;
 }
 

@@ -77,9 +77,14 @@ class Game:
             time.sleep(0.1)
         return None
 
-    def move(self, x, y):
+    def move(self, x, y, dwell=0.15):
         self.xdo("mousemove", "--window", self.win, x, y)
-        time.sleep(0.15)
+        time.sleep(dwell)
+
+    def hover(self, x, y):
+        """Rest the pointer long enough for a logic tick to see it, even while several games share the
+        processors and a frame takes a while."""
+        self.move(x, y, dwell=0.6)
 
     def click(self, x, y):
         """A press held long enough for the game to see it, then the release."""

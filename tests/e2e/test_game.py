@@ -138,7 +138,7 @@ def same_world(label):
     for view in VIEWS:
         for i, g in players.items():
             scroll(g, view)
-            g.move(20, 300)
+            g.hover(20, 300)
             g.move(700, 300)
             shots[(i, view)] = g.shot("%s_%d_%d_%d" % (label, i, view[0], view[1]))
     ok = True

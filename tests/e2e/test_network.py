@@ -14,7 +14,7 @@ host.host("Ahab")
 
 # The world as the host sees it alone. The pointer rests on a land tile of the left edge, so the highlight
 # is somewhere known, and then over the panel.
-host.move(20, 300)
+host.hover(20, 300)
 host.move(700, 300)
 w = host.shot("host_alone")
 tiles = Image(os.path.join(ROOT, "data", "tileset.bmp"))
@@ -41,13 +41,33 @@ def views(game, label):
 alone = views(host, "alone")
 run.check(max(s.count(WHALE, 0, 33, 626, 599) for s in alone) >= 1000, "the whale's square is drawn")
 
-# A second player joins through the menus.
+# Escape during play brings the menu back with Resume and Exit only; Resume returns to the game.
+host.key("Escape", hold=0.3)
+m = host.shot("escape_menu")
+run.check(m.at(470, 220) != FACE, "no Name input during play")
+run.equal(m.at(330, 270), FACE, "Resume in the upper place")
+run.equal(m.at(330, 310), FACE, "Exit in the lower place")
+host.click(400, 280)
+host.move(700, 300)
+run.equal(host.shot("resumed").at(663, 557), FACE, "Resume returns to the game")
+
+# A second player joins through the menus; "Start" needs an address of at least seven characters.
 client = run.game(run.display(93), "client")
-client.join("Stubb")
+client.enter_name("Stubb")
+client.click(400, 280)   # Start
+client.click(400, 320)   # Client
+client.click(400, 235)   # the IP input
+client.type("127.0.")
+run.check(client.shot("six_characters").at(330, 270) != FACE, "no Start with a six-character address")
+client.type("0.1")
+run.equal(client.shot("seven_characters").at(330, 270), FACE, "Start with a longer address")
+client.click(400, 280)
 time.sleep(1.5)
 
 for g in (host, client):
-    g.move(20, 300)
+    g.key("Left", hold=0.6)
+    g.key("Up", hold=0.6)
+    g.hover(20, 300)
     g.move(700, 300)
 hv = views(host, "host")
 cv = views(client, "client")
