@@ -215,6 +215,56 @@ TEST_F(ProtocolTest, DamagedMessagesApplyNothing)
     }
 }
 
+TEST_F(ProtocolTest, RandomBytesFromAPeerNeverBreakTheHost)
+{
+    StartHost();
+    SMachine& stubb = Join("Stubb");
+    SMachine& flask = Join("Flask");
+    EndTurnOn(*host);  // Stubb holds the turn, so its turn states get past the sender check
+    // Valid messages with a few bytes changed, cut short or lengthened: close enough to pass some checks.
+    SShipState ship;
+    ship.index = 1;
+    ship.x = ship.y = 4;
+    ship.size = ship.catchMax = 1;
+    STurnState turn;
+    turn.whaleX = turn.whaleY = 5;
+    turn.whaleSpeed = 5;
+    turn.turn = 2;
+    turn.turnNR = 3;
+    const std::vector<Bytes> seeds = {Encode(ship), Encode(turn), Encode(SPlayerJoin{3, 3, "Pip"}),
+                                      Encode(SPlayerInfo{"Pip", 3, 2, 2}), Encode(SSetPlayerId{2}),
+                                      Bytes{ID_GAME_WON, 0}, Bytes{72, 1, 2}};
+    srand(4242);
+    for (int i = 0; i < 1000; i++) {
+        Bytes bytes = seeds[rand() % seeds.size()];
+        for (int changes = rand() % 4; changes > 0; changes--)
+            bytes[1 + rand() % (bytes.size() - 1)] = static_cast<unsigned char>(rand() % 3 ? rand() % 16 : rand());
+        if (rand() % 8 == 0)
+            bytes.resize(1 + rand() % (bytes.size() + 4));
+        if (bytes[0] == ID_GAME_WON && bytes.size() == 1)
+            bytes.push_back(0);  // a well-formed game-won from the player to move would end the game
+        SendFrom(stubb, bytes);
+    }
+    // Stubb did not apply what it sent, so only the host and Flask have to agree once everything has arrived.
+    On(stubb, [] { GShip[1]->gold = 777; GShip[1]->UpdateShip(); });
+    ASSERT_TRUE(net.PumpUntil([&] {
+        const SView h = View(*host), f = View(flask);
+        return h == f && std::get<5>(h.ships[1]) == 777;
+    }));
+
+    // Whatever got through left a game that still holds together.
+    for (SMachine* m : {host, &flask}) {
+        const SView v = View(*m);
+        EXPECT_EQ(v.ships.size(), 3u);
+        EXPECT_GE(v.turn, 0);
+        EXPECT_LT(v.turn, 3);
+        EXPECT_TRUE(Map->At(v.whaleX, v.whaleY) != nullptr);
+        for (const auto& ship : v.ships)
+            EXPECT_TRUE(Map->At(std::get<2>(ship), std::get<3>(ship)) != nullptr);
+        EXPECT_TRUE(Get(*m, [] { return Game; }));
+    }
+}
+
 TEST_F(ProtocolTest, TheHostEndsTheTurnsOfAPlayerWhoLeft)
 {
     StartHost();
