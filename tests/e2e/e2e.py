@@ -52,13 +52,15 @@ class Image:
 class Game:
     """The real game on one virtual display."""
 
-    def __init__(self, run, display, name, workdir=ROOT):
+    def __init__(self, run, display, name, workdir=ROOT, wrapper=(), pace=1.0):
+        """`wrapper` runs the game under another program (valgrind); `pace` stretches every wait for input."""
         self.run = run
+        self.pace = pace
         self.display = display
         self.name = name
         self.env = dict(os.environ, DISPLAY=":%d" % display)
         self.log = open(os.path.join(run.out, name + ".log"), "w")
-        self.proc = subprocess.Popen([GAME], cwd=workdir, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen(list(wrapper) + [GAME], cwd=workdir, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         run.games.append(self)
         self.win = None
 
@@ -79,7 +81,7 @@ class Game:
 
     def move(self, x, y, dwell=0.15):
         self.xdo("mousemove", "--window", self.win, x, y)
-        time.sleep(dwell)
+        time.sleep(dwell * self.pace)
 
     def hover(self, x, y):
         """Rest the pointer long enough for a logic tick to see it, even while several games share the
@@ -90,23 +92,23 @@ class Game:
         """A press held long enough for the game to see it, then the release."""
         self.move(x, y)
         self.xdo("mousedown", 1)
-        time.sleep(0.15)
+        time.sleep(0.15 * self.pace)
         self.xdo("mouseup", 1)
-        time.sleep(0.15)
+        time.sleep(0.15 * self.pace)
 
     def type(self, text):
         # The game takes one key per frame; with several games sharing the processors a frame can be slow.
-        self.xdo("type", "--window", self.win, "--delay", 250, text)
-        time.sleep(0.2)
+        self.xdo("type", "--window", self.win, "--delay", int(250 * self.pace), text)
+        time.sleep(0.2 * self.pace)
 
     def key(self, keysym, hold=0.0):
         if hold:
             self.xdo("keydown", keysym)
-            time.sleep(hold)
+            time.sleep(hold * self.pace)
             self.xdo("keyup", keysym)
         else:
             self.xdo("key", "--delay", 100, keysym)
-        time.sleep(0.2)
+        time.sleep(0.2 * self.pace)
 
     def shot(self, name):
         path = os.path.join(self.run.out, name + ".png")
@@ -160,7 +162,7 @@ class Game:
         self.enter_name(name)
         self.click(400, 280)   # Start
         self.click(400, 280)   # Server
-        time.sleep(0.5)
+        time.sleep(0.5 * self.pace)
 
     def join(self, name, address="127.0.0.1"):
         self.enter_name(name)
