@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import time
 
-from e2e import EDGE, FACE, ROOT, Image, Run
+from e2e import EDGE, FACE, ROOT, Game, Image, Run
 
 run = Run("menu")
 D = run.display(91)
@@ -45,17 +45,30 @@ run.equal(c.wait_exit(10), 0, "the close button over the fishing report ends the
 tmp = tempfile.mkdtemp()
 shutil.copytree(os.path.join(ROOT, "data"), os.path.join(tmp, "data"))
 os.remove(os.path.join(tmp, "data", "cursor.bmp"))
-from e2e import Game
-b = Game(run, D, "broken", workdir=tmp)
-deadline = time.time() + 10
-while time.time() < deadline and b.proc.poll() is None:
-    # The message box is a separate small window; a player closes it with Enter.
-    box = b.xdo("search", "--class", "xmessage").stdout.split()
-    if box:
-        time.sleep(0.3)
-        b.xdo("key", "--window", box[0], "Return")
-    time.sleep(0.2)
-status = b.wait_exit(5)
+
+
+def start_without_cursor():
+    b = Game(run, D, "broken", workdir=tmp)
+    deadline = time.time() + 10
+    while time.time() < deadline and b.proc.poll() is None:
+        # The message box is a separate small window; a player closes it with Enter.
+        box = b.xdo("search", "--class", "xmessage").stdout.split()
+        if box:
+            time.sleep(0.3)
+            b.xdo("key", "--window", box[0], "Return")
+        time.sleep(0.2)
+    return b
+
+
+# Once, on a loaded machine, the library itself failed to reach the virtual display right after another game
+# had closed on it; that is not what this check is about, so such a start is tried again.
+for attempt in range(3):
+    b = start_without_cursor()
+    status = b.wait_exit(5)
+    if "Could not start the graphics library" not in b.output():
+        break
+    print("note: the graphics library did not start (%r); trying again" % b.output())
+    time.sleep(1)
 run.check(status not in (None, 0), "a missing file ends the start with a non-zero status (%s)" % status)
 run.check("data/cursor.bmp" in b.output(), "the message names data/cursor.bmp: %r" % b.output())
 shutil.rmtree(tmp)
