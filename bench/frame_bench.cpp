@@ -106,7 +106,8 @@ void DrawFloor()
     masked_blit(BMenuRight, buffer, 0, 0, ScreenW() - 173, 0, BMenuRight->w, BMenuRight->h);
 }
 
-void BM_FrameFloor(benchmark::State& state)
+// Runs one way of drawing the frame over the loaded world, once per iteration.
+void RunFrames(benchmark::State& state, void (*draw)())
 {
     SFrameWorld world;
     if (!world.Load()) {
@@ -115,27 +116,16 @@ void BM_FrameFloor(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        DrawFloor();
+        draw();
         benchmark::ClobberMemory();
     }
     world.Release();
 }
+
+void BM_FrameFloor(benchmark::State& state) { RunFrames(state, DrawFloor); }
 BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame(benchmark::State& state)
-{
-    SFrameWorld world;
-    if (!world.Load()) {
-        state.SkipWithError(world.missing);
-        world.Release();
-        return;
-    }
-    for (auto _ : state) {
-        DrawFrameWorld();
-        benchmark::ClobberMemory();
-    }
-    world.Release();
-}
+void BM_Frame(benchmark::State& state) { RunFrames(state, DrawFrameWorld); }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
 // CPU time of this thread: on a busy machine, time spent waiting for a core would blur the ratio.

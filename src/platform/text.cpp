@@ -256,30 +256,34 @@ void StampGlyphSlow(BITMAP* bmp, const SGlyph& glyph, int gx, int gy, int colour
     }
 }
 
-template <class TPixels, int Depth>
-void DrawLine(BITMAP* bmp, CTextFont* font, int x, int baseline, int colour, const std::string& text,
-              bool antialiased)
+// Walks the text glyph by glyph, handing each one and its top left corner to `stamp`.
+template <class TStamp>
+void ForEachGlyph(CTextFont* font, int x, int baseline, const std::string& text, bool antialiased, TStamp stamp)
 {
     int pen = x;
     for (const char c : text) {
         const unsigned char character = static_cast<unsigned char>(c);
         const SGlyph& glyph = GlyphOf(font, character, antialiased);
-        StampGlyph<TPixels, Depth>(bmp, glyph, pen + glyph.left, baseline - glyph.top, uint32_t(colour),
-                                   antialiased);
+        stamp(glyph, pen + glyph.left, baseline - glyph.top);
         pen += AdvanceOf(font, character);
     }
+}
+
+template <class TPixels, int Depth>
+void DrawLine(BITMAP* bmp, CTextFont* font, int x, int baseline, int colour, const std::string& text,
+              bool antialiased)
+{
+    ForEachGlyph(font, x, baseline, text, antialiased, [&](const SGlyph& glyph, int gx, int gy) {
+        StampGlyph<TPixels, Depth>(bmp, glyph, gx, gy, uint32_t(colour), antialiased);
+    });
 }
 
 void DrawLineSlow(BITMAP* bmp, CTextFont* font, int x, int baseline, int colour, const std::string& text,
                   bool antialiased)
 {
-    int pen = x;
-    for (const char c : text) {
-        const unsigned char character = static_cast<unsigned char>(c);
-        const SGlyph& glyph = GlyphOf(font, character, antialiased);
-        StampGlyphSlow(bmp, glyph, pen + glyph.left, baseline - glyph.top, colour, antialiased);
-        pen += AdvanceOf(font, character);
-    }
+    ForEachGlyph(font, x, baseline, text, antialiased, [&](const SGlyph& glyph, int gx, int gy) {
+        StampGlyphSlow(bmp, glyph, gx, gy, colour, antialiased);
+    });
 }
 
 }  // namespace

@@ -11,6 +11,18 @@
 
 namespace {
 
+// Names parameterised cases after their description, with every character a test name cannot hold as '_'.
+auto CaseName()
+{
+    return [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    };
+}
+
 using sea::SeaTest;
 
 // --- Terrain operations on a bare map -------------------------------------------------------------------------
@@ -63,13 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SFloodCase{"over the bottom right edge", 12, 13, 10, 10, 12, 13, 15, 15},
                       SFloodCase{"far outside", 20, 20, 5, 5, 0, 0, 0, 0},
                       SFloodCase{"huge size", 10, 10, 2147483647, 2147483647, 10, 10, 15, 15}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST(CMapTest, SetTileChangesOneTileAndIgnoresCoordinatesOutsideTheGrid)
 {
@@ -158,13 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SHoverCase{"map's right edge line", 620, 100, 340, 0, -1, -1},
                       SHoverCase{"last world pixel", 619, 599, 340, 360, 14, 14},
                       SHoverCase{"beyond the map's bottom edge", 100, 590, 0, 380, -1, -1}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(SeaTest, NoSelectionBeforeThePointerWasOverTheMapAndItStaysWhenThePointerLeaves)
 {
