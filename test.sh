@@ -23,7 +23,7 @@ count() {
 }
 
 echo "=== unit and loopback tests"
-ctest --test-dir build/release --output-on-failure -j2 --timeout 120 | tee "$log"
+scripts/isolated.sh ctest --test-dir build/release --output-on-failure -j2 --timeout 120 | tee "$log"
 status=${PIPESTATUS[0]}
 total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n1)
 bad=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n1)
@@ -31,7 +31,7 @@ count "unit and loopback tests" "$(( ${total:-0} - ${bad:-0} ))" "${bad:-0}" "$s
 
 echo "=== unit and loopback tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-  build/sanitize/tidewater_tests --gtest_brief=1 | tee "$log"
+  scripts/isolated.sh build/sanitize/tidewater_tests --gtest_brief=1 | tee "$log"
 status=${PIPESTATUS[0]}
 ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
 bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
@@ -41,7 +41,7 @@ for t in tests/e2e/test_*.py; do
   [ -e "$t" ] || continue
   name="end to end: $(basename "$t" .py)"
   echo "=== $name"
-  timeout 600 /usr/bin/python3 "$t"
+  timeout 600 scripts/isolated.sh /usr/bin/python3 "$t"
   status=$?
   if [ "$status" -eq 0 ]; then count "$name" 1 0 0; else count "$name" 0 1 "$status"; fi
 done
