@@ -223,7 +223,9 @@ void HandleDeparture(const SPacket& p)
     EndDepartedTurns();
 }
 
-void Handle(const SPacket& p)
+} // namespace
+
+void HandlePacket(const SPacket& p)
 {
     if (p.data.empty())
         return;
@@ -265,15 +267,13 @@ void Handle(const SPacket& p)
     }
 }
 
-} // namespace
-
 void ProcessNetwork()
 {
     CEndpoint* ep = Endpoint();
     if (!ep)
         return;
     while ((packet = ep->Receive()) != nullptr) {
-        Handle(*packet);
+        HandlePacket(*packet);
         ep->DeallocatePacket(packet);
         packet = nullptr;
     }

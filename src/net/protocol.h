@@ -18,6 +18,11 @@ struct SNetState {
 };
 extern SNetState GNet;
 
+// Decodes, checks and applies one packet as if this machine's endpoint had just handed it out: a game message
+// from `p.connection`, or a notification about that connection. A packet that fails its checks changes nothing.
+struct SPacket;
+void HandlePacket(const SPacket& p);
+
 // Handles every packet waiting on this machine's endpoint, in arrival order. Called once per logic tick.
 void ProcessNetwork();
 
