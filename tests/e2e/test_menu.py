@@ -60,15 +60,8 @@ def start_without_cursor():
     return b
 
 
-# Once, on a loaded machine, the library itself failed to reach the virtual display right after another game
-# had closed on it; that is not what this check is about, so such a start is tried again.
-for attempt in range(3):
-    b = start_without_cursor()
-    status = b.wait_exit(5)
-    if "Could not start the graphics library" not in b.output():
-        break
-    print("note: the graphics library did not start (%r); trying again" % b.output())
-    time.sleep(1)
+b = start_without_cursor()
+status = b.wait_exit(5)
 run.check(status not in (None, 0), "a missing file ends the start with a non-zero status (%s)" % status)
 run.check("data/cursor.bmp" in b.output(), "the message names data/cursor.bmp: %r" % b.output())
 shutil.rmtree(tmp)
