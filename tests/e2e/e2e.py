@@ -306,7 +306,9 @@ class Run:
         """An error in the test itself: one line naming it and the test's line, the full trace in a file."""
         if issubclass(kind, SystemExit):
             return
-        here = [f for f in traceback.extract_tb(tb) if f.filename != __file__] or traceback.extract_tb(tb)
+        frames = traceback.extract_tb(tb)
+        script = os.path.realpath(sys.argv[0])
+        here = [f for f in frames if os.path.realpath(f.filename) == script] or frames
         trace = os.path.join(self.out, "error.txt")
         with open(trace, "w") as f:
             f.write("".join(traceback.format_exception(kind, error, tb)))

@@ -47,7 +47,7 @@ CASES = [
     # case, signal sent once the child is ready, what its report must say
     ("no window", None, "never opened its window within 2 s (it is still running)"),
     ("input without a window", None, "stuck has a window to send input to"),
-    ("error in the test", None, "the test stopped on KeyError: 'missing'"),
+    ("error in the test", None, "the test stopped on KeyError: 'missing' (child.py line "),
     ("SIGTERM", signal.SIGTERM, "stopped by SIGTERM"),
     ("Ctrl-C", signal.SIGINT, "stopped by SIGINT"),
 ]
