@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/data_files.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
 #include "support/headless.h"
@@ -26,10 +27,13 @@ protected:
         fs::create_directories(dir);
         fs::copy(home / "data", dir / "data");
         fs::current_path(dir);
+        // No installed copy stands in for a file the test removes.
+        SetInstalledDataFolder((dir / "not-installed").string());
     }
     void TearDown() override
     {
         ReleaseGame();
+        SetInstalledDataFolder("");
         fs::current_path(home);
         fs::remove_all(dir);
     }
