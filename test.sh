@@ -46,6 +46,13 @@ for t in tests/e2e/test_*.py; do
   if [ "$status" -eq 0 ]; then count "$name" 1 0 0; else count "$name" 0 1 "$status"; fi
 done
 
+echo "=== installed game and Debian package"
+timeout 900 scripts/isolated.sh tests/install/check_install.sh | tee "$log"
+status=${PIPESTATUS[0]}
+ok=$(sed -n 's/^\([0-9]*\) passed, [0-9]* failed$/\1/p' "$log" | tail -n1)
+bad=$(sed -n 's/^[0-9]* passed, \([0-9]*\) failed$/\1/p' "$log" | tail -n1)
+count "installed game and Debian package" "${ok:-0}" "${bad:-0}" "$status"
+
 echo
 [ "${#failures[@]}" -gt 0 ] && printf 'FAILED: %s\n' "${failures[@]}"
 echo "$passed passed, $failed failed"
