@@ -7,6 +7,8 @@ if(IS_ABSOLUTE "${TIDEWATER_BINDIR}")
 else()
   set(exe "${CMAKE_INSTALL_PREFIX}/${TIDEWATER_BINDIR}/tidewater")
 endif()
+# A prefix given as a relative path is taken from the folder the install runs in.
+get_filename_component(exe "${exe}" ABSOLUTE)
 
 # TryExec is a plain string: only a backslash is escaped.
 string(REPLACE "\\" "\\\\" TIDEWATER_TRY_EXEC "${exe}")

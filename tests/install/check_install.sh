@@ -70,7 +70,7 @@ tr -s ' \n' '  ' <"$tmp/man.txt" >"$tmp/man-words.txt"
 check "the manual page names the ports" grep -q "port 60000.*60001 to 60100" "$tmp/man-words.txt"
 
 echo "=== the installed game, started from another folder"
-check "the installed game shows its main menu" timeout 120 python3 tests/install/installed_menu.py "$prefix"
+check "the installed game shows its main menu" timeout -k 10 120 python3 tests/install/installed_menu.py "$prefix"
 
 echo "=== the Debian package"
 if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1; then

@@ -6,6 +6,7 @@ Usage: installed_menu.py PREFIX   (a folder that `cmake --install` filled)
 import os
 import shlex
 import shutil
+import signal
 import sys
 import tempfile
 
@@ -23,6 +24,15 @@ e2e.GAME = shlex.split(command)[0]
 elsewhere = tempfile.mkdtemp(prefix="tidewater-elsewhere-")
 
 run = Run("installed")
+
+
+def stopped(*_):
+    """A time-out's SIGTERM fails the test and still ends the display and the game, through `finally` below."""
+    run.check(False, "the test ran to its end: stopped by SIGTERM")
+    sys.exit(1)
+
+
+signal.signal(signal.SIGTERM, stopped)
 try:
     D = run.display(95)
     g = run.game(D, "installed", workdir=elsewhere)
