@@ -52,4 +52,6 @@ set(TIDEWATER_MAINTAINER "The Tidewater developers <tidewater@example.org>" CACH
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TIDEWATER_MAINTAINER})
 # The runtime libraries' packages, read from the executable by dpkg-shlibdeps (package dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A start-up failure shows its message box through xmessage: started from the menu, there is no terminal to read.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS x11-utils)
 include(CPack)

@@ -91,6 +91,8 @@ if [ -n "$deb" ]; then
     check "the package depends on ${pkg:-the package of $lib}" \
       grep -qE "(^|, )${pkg:-none}( |,|$)" <<<"$depends"
   done
+  check "the package recommends xmessage's package, for start-up failures" \
+    [ "$(dpkg-deb -f "$deb" Recommends)" = x11-utils ]
   check "the package's section is games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
   dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/files"
   absent=()
