@@ -51,6 +51,13 @@ for t in tests/e2e/test_*.py; do
   if [ "$status" -eq 0 ]; then count "$name" 1 0 0; else count "$name" 0 1 "$status"; fi
 done
 
+echo "=== installed game and Debian package"
+timeout 900 scripts/isolated.sh tests/install/check_install.sh | tee "$log"
+status=${PIPESTATUS[0]}
+ok=$(sed -n 's/^\([0-9]*\) passed, [0-9]* failed$/\1/p' "$log" | tail -n1)
+bad=$(sed -n 's/^[0-9]* passed, \([0-9]*\) failed$/\1/p' "$log" | tail -n1)
+count "installed game and Debian package" "${ok:-0}" "${bad:-0}" "$status"
+
 # left_over: the games, displays, valgrind runs, message boxes and scripted players of this run that still run.
 left_over() {
   local env pid name

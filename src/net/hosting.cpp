@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/endpoint.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
 #include "units/ship.h"
 
@@ -41,5 +42,5 @@ bool InitNetwork()
 
 void AddPlayer(int index, std::string name)
 {
-    GShip.push_back(new CShip("data/ship.bmp", index, std::move(name)));
+    GShip.push_back(new CShip(DataPath("ship.bmp").c_str(), index, std::move(name)));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "shell/data_files.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
 #include "support/headless.h"
@@ -27,10 +28,13 @@ protected:
         fs::create_directories(dir);
         fs::copy(home / "data", dir / "data");
         fs::current_path(dir);
+        // No installed copy stands in for a file the test removes.
+        SetInstalledDataFolder((dir / "not-installed").string());
     }
     void TearDown() override
     {
         ReleaseGame();
+        SetInstalledDataFolder("");
         fs::current_path(home);
         fs::remove_all(dir);
     }
