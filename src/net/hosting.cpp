@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "net/discovery.h"
 #include "platform/endpoint.h"
 #include "shell/game_state.h"
 #include "units/ship.h"
@@ -27,6 +28,7 @@ bool InitNetwork()
     if (isServer) {
         Client = nullptr;
         Server = CEndpoint::StartServer(HostPort, MaxClients);
+        AdvertiseGame();
         NetStatus = Server ? "Hosting on " + JoinAddresses(LocalAddresses())
                            : "Could not host: UDP port " + std::to_string(HostPort) + " is in use";
         return Server != nullptr;

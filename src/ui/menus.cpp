@@ -1,9 +1,13 @@
 #include "ui/menus.h"
 
+#include <memory>
+
+#include "net/discovery.h"
 #include "net/hosting.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "ui/game_list.h"
 #include "ui/widgets.h"
 
 void BeginMenuFrame()
@@ -48,6 +52,8 @@ void NewGameMenu(std::string name)
 {
     short stage = 0;
     bool done = false;
+    // Looks for games on the network while the address is asked for.
+    std::unique_ptr<CGameSearch> search;
     while (!done && !CloseRequested) {
         BeginMenuFrame();
 
@@ -67,6 +73,12 @@ void NewGameMenu(std::string name)
                 Game = true;
                 done = true;
             }
+            if (!search)
+                search = std::make_unique<CGameSearch>(CGameSearch::EveryNetwork(), HostPort);
+            search->Poll();
+            const std::string picked = DrawGameList(search->Games());
+            if (!picked.empty())
+                IServerIP->text = picked;
         }
 
         FinishModalFrame();
