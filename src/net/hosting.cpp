@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "net/discovery.h"
+#include "net/protocol.h"
 #include "platform/endpoint.h"
 #include "shell/game_state.h"
 #include "units/ship.h"
@@ -39,6 +40,27 @@ bool InitNetwork()
     Client = CEndpoint::Connect(ServerIP, HostPort, port);
     NetStatus = Client ? "Connecting to " + ServerIP + "..." : "Could not reach " + ServerIP;
     return Client != nullptr;
+}
+
+bool JoinUnfinished()
+{
+    return Game && !isServer && !GNet.joined;
+}
+
+void AbandonJoin()
+{
+    delete Client;
+    Client = nullptr;
+    for (CShip* s : GShip)
+        delete s;
+    GShip.clear();
+    // What the solitary game before the join changed goes back to a new game's values.
+    PlayerID = 0;
+    GTurn = 0;
+    GTurnNR = 1;
+    NetStatus.clear();
+    ResetNetworkState();
+    Game = false;
 }
 
 void AddPlayer(int index, std::string name)

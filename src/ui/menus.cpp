@@ -18,30 +18,39 @@ void BeginMenuFrame()
     masked_blit(bg, buffer, 0, 0, ScreenW() / 2 - 200, ScreenH() / 2 - 150, bg->w, bg->h);
 }
 
+bool MainMenuWidgets()
+{
+    // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
+    bool done = false;
+    std::string name;
+    if (!Game)
+        name = IName->Draw();
+    if (!Game && !name.empty()) {
+        if (BMenuStart->Draw()) {
+            done = true;
+            NewGameMenu(name);
+        }
+    } else if (Game) {
+        if (BMenuResume->Draw())
+            done = true;
+    }
+    if (BMenuExit->Draw()) {
+        Game = false;
+        done = true;
+    }
+    // A join that did not go through can be given up; the menu then goes on as before a game, with the name
+    // and the address as they were typed.
+    if (JoinUnfinished() && BMenuBack->Draw())
+        AbandonJoin();
+    return done;
+}
+
 void MainMenu()
 {
     bool done = false;
     while (!done && !CloseRequested) {
         BeginMenuFrame();
-
-        // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
-        std::string name;
-        if (!Game)
-            name = IName->Draw();
-        if (!Game && !name.empty()) {
-            if (BMenuStart->Draw()) {
-                done = true;
-                NewGameMenu(name);
-            }
-        } else if (Game) {
-            if (BMenuResume->Draw())
-                done = true;
-        }
-        if (BMenuExit->Draw()) {
-            Game = false;
-            done = true;
-        }
-
+        done = MainMenuWidgets();
         FinishModalFrame();
     }
     if (CloseRequested)
