@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "net/discovery.h"
+#include "net/protocol.h"
 #include "platform/endpoint.h"
 #include "shell/data_files.h"
 #include "shell/game_state.h"
@@ -28,6 +30,7 @@ bool InitNetwork()
     if (isServer) {
         Client = nullptr;
         Server = CEndpoint::StartServer(HostPort, MaxClients);
+        AdvertiseGame();
         NetStatus = Server ? "Hosting on " + JoinAddresses(LocalAddresses())
                            : "Could not host: UDP port " + std::to_string(HostPort) + " is in use";
         return Server != nullptr;
@@ -38,6 +41,27 @@ bool InitNetwork()
     Client = CEndpoint::Connect(ServerIP, HostPort, port);
     NetStatus = Client ? "Connecting to " + ServerIP + "..." : "Could not reach " + ServerIP;
     return Client != nullptr;
+}
+
+bool JoinUnfinished()
+{
+    return Game && !isServer && !GNet.joined;
+}
+
+void AbandonJoin()
+{
+    delete Client;
+    Client = nullptr;
+    for (CShip* s : GShip)
+        delete s;
+    GShip.clear();
+    // What the solitary game before the join changed goes back to a new game's values.
+    PlayerID = 0;
+    GTurn = 0;
+    GTurnNR = 1;
+    NetStatus.clear();
+    ResetNetworkState();
+    Game = false;
 }
 
 void AddPlayer(int index, std::string name)

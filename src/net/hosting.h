@@ -13,5 +13,13 @@ constexpr int MaxClients = 4;
 // Reseeds the random numbers first. Returns whether an endpoint could be opened.
 bool InitNetwork();
 
+// Whether this machine set out to join a game that has not taken it in: still connecting, unreachable, or
+// refused. Such a player sails alone until it goes back to the main menu.
+bool JoinUnfinished();
+
+// Gives such a join up: hands back the endpoint and the local ship, forgets the attempt and clears `Game`, so
+// that the menus can start a game again as at the first start.
+void AbandonJoin();
+
 // Creates the ship of player `index` with this name and appends it to GShip.
 void AddPlayer(int index, std::string name);

@@ -1,6 +1,7 @@
 #include "net/protocol.h"
 
 #include "map/map.h"
+#include "net/discovery.h"
 #include "net/hosting.h"
 #include "net/messages.h"
 #include "net/turns.h"
@@ -277,6 +278,8 @@ void ProcessNetwork()
         ep->DeallocatePacket(packet);
         packet = nullptr;
     }
+    // Joins change the roster; the answer to a search for games follows it.
+    AdvertiseGame();
 }
 
 void SendToOthers(const std::vector<unsigned char>& bytes)

@@ -2,6 +2,8 @@
 
 #include <enet/enet.h>
 
+#include "platform/datagram.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -49,6 +52,9 @@ constexpr int ShutdownWaitMs = 1500;
 
 // Waiting data one connection may hold in ENet (a few of the largest packets).
 constexpr size_t MaxWaitingBytes = 4 * MaxPacketBytes;
+// How old the host's list of its own networks may grow before a query makes it read them again (an interface
+// can get a new address while a game is hosted).
+constexpr auto NetworksMaxAge = std::chrono::seconds(2);
 
 std::mutex GEnetMutex;
 int GEnetUsers = 0;
@@ -107,12 +113,26 @@ struct CEndpoint::SState {
     std::deque<std::unique_ptr<SPacket>> incoming;
     std::vector<SOutgoing> outgoing;
     std::map<int, std::string> addresses;
+    std::vector<unsigned char> queryAnswer;
+    std::atomic<QueryTest> isQuery{nullptr};
 
     // The service thread's own.
     std::map<int, ENetPeer*> peers;
     int nextConnection = 0;
     bool welcomed = false;
     unsigned appliedTimeout = 0;
+    std::vector<SLocalNetwork> networks;
+    std::chrono::steady_clock::time_point networksRead;
+    bool networksKnown = false;
+    // When the last answers to queries went, oldest first from nextAnswer on.
+    std::array<std::chrono::steady_clock::time_point, MaxQueryAnswersPerSecond> answerTimes{};
+    size_t nextAnswer = 0;
+
+    // The endpoint that the current thread services; ENet's intercept hook knows only the ENet host.
+    static thread_local SState* serviced;
+    static int ENET_CALLBACK Intercept(ENetHost* enetHost, ENetEvent* event);
+    bool AnswerQuery();
+    bool SenderOnOwnNetwork(uint32_t sender);
 
     ~SState();
     void Run();
@@ -147,8 +167,11 @@ CEndpoint::SState::~SState()
 
 // ---- the service thread ----
 
+thread_local CEndpoint::SState* CEndpoint::SState::serviced = nullptr;
+
 void CEndpoint::SState::Run()
 {
+    serviced = this;
     if (!server && !StartConnecting())
         Notify(ID_CONNECTION_ATTEMPT_FAILED, 0);
     auto lastActive = std::chrono::steady_clock::now();
@@ -383,6 +406,54 @@ void CEndpoint::SState::OnDisconnect(ENetPeer* peer, enet_uint32 reason)
         Notify(reason == ReasonGameFull ? ID_NO_FREE_INCOMING_CONNECTIONS : ID_CONNECTION_ATTEMPT_FAILED, 0);
 }
 
+// Sees every datagram before ENet does; 1 keeps it from ENet.
+int ENET_CALLBACK CEndpoint::SState::Intercept(ENetHost* enetHost, ENetEvent* /*event*/)
+{
+    SState* self = serviced;
+    return self && self->host == enetHost && self->AnswerQuery() ? 1 : 0;
+}
+
+// Answers the datagram just received when it is a query; true when it was one, answered or not.
+bool CEndpoint::SState::AnswerQuery()
+{
+    QueryTest test = isQuery.load();
+    if (!test || !test(host->receivedData, host->receivedDataLength))
+        return false;
+    // Only askers on our own networks, and only so many a second: a forged sender cannot turn the host
+    // into a source of traffic towards somebody else.
+    if (!SenderOnOwnNetwork(ENET_NET_TO_HOST_32(host->receivedAddress.host)))
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - answerTimes[nextAnswer] < std::chrono::seconds(1))
+        return true;
+    std::vector<unsigned char> answer;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        answer = queryAnswer;
+    }
+    if (answer.empty())
+        return true;
+    ENetBuffer buffer;
+    buffer.data = answer.data();
+    buffer.dataLength = answer.size();
+    if (enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1) > 0) {
+        answerTimes[nextAnswer] = now;
+        nextAnswer = (nextAnswer + 1) % answerTimes.size();
+    }
+    return true;
+}
+
+bool CEndpoint::SState::SenderOnOwnNetwork(uint32_t sender)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!networksKnown || now - networksRead > NetworksMaxAge) {
+        networks = LocalNetworks();
+        networksRead = now;
+        networksKnown = true;
+    }
+    return OnOwnNetwork(sender, networks);
+}
+
 bool CEndpoint::SState::AnyPeerActive() const
 {
     for (size_t i = 0; i < host->peerCount; ++i)
@@ -443,6 +514,8 @@ CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients)
     state->server = true;
     state->maxClients = maxClients;
     state->host = enet_host_create(&address, maxClients + 1, 1, 0, 0);
+    if (state->host)
+        state->host->intercept = SState::Intercept;
     return Launch(std::move(state));
 }
 
@@ -543,6 +616,13 @@ void CEndpoint::SetTimeout(unsigned milliseconds)
 {
     state_->timeoutMs.store(milliseconds);
     state_->Wake();
+}
+
+void CEndpoint::SetQueryAnswer(QueryTest isQuery, const std::vector<unsigned char>& answer)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->queryAnswer = answer;
+    state_->isQuery.store(isQuery);
 }
 
 std::vector<std::string> LocalAddresses()

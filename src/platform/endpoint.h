@@ -94,6 +94,15 @@ public:
     // own 5 to 30 seconds (depending on how the resends went) for a connection. Applies to current and later ones.
     void SetTimeout(unsigned milliseconds);
 
+    // A host's answer to datagrams that are not ENet's, such as a joiner's search for games. Every datagram that
+    // `isQuery` accepts is kept from ENet; while an answer is set, such a datagram from a sender on one of this
+    // machine's own networks or loopback gets `answer` back from the endpoint's own port, at most
+    // MaxQueryAnswersPerSecond times a second in all. `isQuery` runs on the service thread and must look at
+    // nothing but the bytes it is given. An empty answer stops the answers.
+    using QueryTest = bool (*)(const unsigned char* data, size_t length);
+    void SetQueryAnswer(QueryTest isQuery, const std::vector<unsigned char>& answer);
+    static constexpr int MaxQueryAnswersPerSecond = 20;
+
 private:
     struct SState;
     explicit CEndpoint(std::unique_ptr<SState> state);
