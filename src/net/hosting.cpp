@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "net/messages.h"
 #include "platform/endpoint.h"
 #include "shell/game_state.h"
 #include "units/ship.h"
@@ -26,7 +27,7 @@ bool InitNetwork()
 
     if (isServer) {
         Client = nullptr;
-        Server = CEndpoint::StartServer(HostPort, MaxClients);
+        Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion);
         NetStatus = Server ? "Hosting on " + JoinAddresses(LocalAddresses())
                            : "Could not host: UDP port " + std::to_string(HostPort) + " is in use";
         return Server != nullptr;
@@ -34,7 +35,7 @@ bool InitNetwork()
 
     Server = nullptr;
     const unsigned short port = ClientPortFirst + rand() % (ClientPortLast - ClientPortFirst + 1);
-    Client = CEndpoint::Connect(ServerIP, HostPort, port);
+    Client = CEndpoint::Connect(ServerIP, HostPort, port, ProtocolVersion);
     NetStatus = Client ? "Connecting to " + ServerIP + "..." : "Could not reach " + ServerIP;
     return Client != nullptr;
 }
