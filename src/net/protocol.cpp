@@ -163,6 +163,13 @@ void HandleJoin(const SPacket& p)
         SendToOthers(Encode(StateOf(*s)));
 }
 
+// A client takes nothing from the host but its index until it has that index: what comes before belongs to
+// somebody else's join.
+bool WaitingForIndex()
+{
+    return Client && !GNet.joined;
+}
+
 // On a client: whether a message from the host is about this machine's own ship, which it no longer takes.
 bool OwnShipSettled(int index)
 {
@@ -190,7 +197,7 @@ void HandleSetPlayerId(const SPacket& p)
 void HandlePlayerInfo(const SPacket& p)
 {
     SPlayerInfo m;
-    if (!Client || !GNet.joined || !Decode(p.data.data(), p.data.size(), m) ||
+    if (!Client || WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) ||
         m.index > static_cast<int>(GShip.size()) || m.index < 0 || m.index >= MaxShips || !OnMap(m.x, m.y))
         return;
     if (m.index == static_cast<int>(GShip.size()))
@@ -204,7 +211,8 @@ void HandlePlayerInfo(const SPacket& p)
 void HandleTurnState(const SPacket& p)
 {
     STurnState m;
-    if ((Client && !GNet.joined) || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.turn) || !OnMap(m.whaleX, m.whaleY))
+    if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.turn) ||
+        !OnMap(m.whaleX, m.whaleY))
         return;
     const short type = Map->tiles[m.whaleX][m.whaleY].type;
     if ((type != ShallowWater && type != DeepWater) || m.whaleSpeed < 0 || m.whaleSpeed > 100)
@@ -231,7 +239,7 @@ void HandleTurnState(const SPacket& p)
 void HandleShipState(const SPacket& p)
 {
     SShipState m;
-    if ((Client && !GNet.joined) || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) ||
+    if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) ||
         !OnMap(m.x, m.y) || m.size < 1 || m.catchMax < 1)
         return;
     // A client speaks for its own ship only.
@@ -251,7 +259,7 @@ void HandleShipState(const SPacket& p)
 void HandleGameWon(const SPacket& p)
 {
     SGameWon m;
-    if ((Client && !GNet.joined) || !Decode(p.data.data(), p.data.size(), m))
+    if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m))
         return;
     if (Server && SenderPlayer(p) != GTurn)
         return;

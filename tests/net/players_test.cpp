@@ -28,7 +28,9 @@ using SKept = std::tuple<int, int, short, short, short, short, short, short, int
 //   round         the turn goes once around the table, back to the host
 //   ships N       the game holds N ships
 // After every step every machine still playing shows the host's game, and no two play one ship.
-class PlayersTest : public play::NetworkGameTest, public ::testing::WithParamInterface<std::pair<const char*, std::string>> {
+using SScript = std::pair<const char*, std::string>;   // what the case shows, and its steps
+
+class PlayersTest : public play::NetworkGameTest, public ::testing::WithParamInterface<SScript> {
 protected:
     SKept Kept(SMachine& m, int index)
     {
@@ -219,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "join P1; sail P1; leave P1; join P2; sail P2; end; leave P2; join P3; leave P3;"
                        "join P4; sail P4; leave P4; full P5; join P1; leave P1; full P6; join P4; round; leave P4;"
                        "full P7; join P2; leave P2; ships 5; round; join P3; sail P3; round; join P1; round")),
-    [](const ::testing::TestParamInfo<std::pair<const char*, std::string>>& info) {
+    [](const ::testing::TestParamInfo<SScript>& info) {
         return play::CaseName(info.param.first);
     });
 
@@ -276,7 +278,8 @@ TEST_F(JoinTest, AClientKeepsItsCatchWhenSomebodyJoinsDuringItsReport)
     });
     stubb.paused = true;
     SMachine& flask = net.AddClient("Flask");
-    ASSERT_TRUE(net.PumpUntil([&] { return flask.net.joined && View(flask) == View(*host) && View(*host).ships.size() == 3; }));
+    ASSERT_TRUE(net.PumpUntil(
+        [&] { return flask.net.joined && View(flask) == View(*host) && View(*host).ships.size() == 3; }));
     On(stubb, [] {
         GShip[1]->ap = 0;
         GShip[1]->UpdateShip();
@@ -311,7 +314,8 @@ TEST_F(JoinTest, AClientAndAHostOfAnotherVersionAreToldAtOnce)
         host = &net.AddHost("Ahab", hostVersion);
         ASSERT_NE(host->host, nullptr);
         SMachine& stubb = net.AddClient("Stubb", false, hostVersion);
-        SMachine& other = net.AddClient("Flask", false, hostVersion == ProtocolVersion ? hostVersion + 1 : ProtocolVersion);
+        const unsigned otherVersion = hostVersion == ProtocolVersion ? hostVersion + 1 : ProtocolVersion;
+        SMachine& other = net.AddClient("Flask", false, otherVersion);
         EXPECT_TRUE(net.PumpUntil([&] { return Get(other, [] { return NetStatus; }) == text && stubb.net.joined; }))
             << Get(other, [] { return NetStatus; });
         EXPECT_FALSE(other.net.joined);

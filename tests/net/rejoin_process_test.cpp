@@ -112,7 +112,10 @@ TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsI
     const unsigned short port = host->host->LocalPort();
     auto turn = [&] { return Get(*host, [] { return static_cast<int>(GTurn); }); };
     auto hostShip = [&] {
-        return Get(*host, [] { return std::make_tuple(GShip.size(), GShip.back()->x, GShip.back()->y, GShip.back()->gold); });
+        return Get(*host, [] {
+            const CShip& s = *GShip.back();
+            return std::make_tuple(GShip.size(), s.x, s.y, s.gold);
+        });
     };
 
     CScriptedPlayer stubb("Stubb", port);
