@@ -227,38 +227,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 using JoinTest = play::NetworkGameTest;
 
-// Four clients connect within the same millisecond, again and again, also while the host sits in a modal screen
-// and handles nothing until all four have asked: each gets an index of its own, and every machine ends with the
-// same roster in the same order.
+// Two, three or four clients connect within the same millisecond, again and again, also while the host sits in
+// a modal screen and handles nothing until all of them have asked: each gets an index of its own, and every
+// machine ends with the same roster in the same order.
 TEST_F(JoinTest, ClientsJoiningAtTheSameMomentEachGetTheirOwnShip)
 {
     const char* names[] = {"Stubb", "Flask", "Pip", "Daggoo"};
-    for (bool hostBusy : {false, true}) {
-        for (int round = 0; round < 12 && !HasFailure(); ++round) {
-            SCOPED_TRACE(std::string(hostBusy ? "host in a modal screen, " : "") + "round " + std::to_string(round));
-            net.Clear();
-            StartHost();
-            host->paused = hostBusy;
-            std::vector<SMachine*> clients;
-            for (const char* name : names)
-                clients.push_back(&net.AddClient(name));
-            if (hostBusy) {
-                net.PumpFor(300);
-                host->paused = false;
+    for (int count = 2; count <= 4; ++count) {
+        for (bool hostBusy : {false, true}) {
+            for (int round = 0; round < 8 && !HasFailure(); ++round) {
+                SCOPED_TRACE(std::to_string(count) + " clients, " + (hostBusy ? "host in a modal screen, " : "") +
+                             "round " + std::to_string(round));
+                net.Clear();
+                StartHost();
+                host->paused = hostBusy;
+                std::vector<SMachine*> clients;
+                for (int i = 0; i < count; ++i)
+                    clients.push_back(&net.AddClient(names[i]));
+                if (hostBusy) {
+                    net.PumpFor(300);
+                    host->paused = false;
+                }
+                ASSERT_TRUE(net.PumpUntil([&] {
+                    for (SMachine* c : clients)
+                        if (!c->net.joined)
+                            return false;
+                    return View(*host).ships.size() == clients.size() + 1 && AllAgree();
+                })) << "the joins did not settle";
+                std::set<int> ids, expected;
+                for (SMachine* c : clients) {
+                    const int id = Get(*c, [] { return PlayerID; });
+                    ids.insert(id);
+                    expected.insert(static_cast<int>(expected.size()) + 1);
+                    EXPECT_EQ(Get(*c, [id] { return GShip[id]->name; }), c->name);
+                }
+                EXPECT_EQ(ids, expected);
             }
-            ASSERT_TRUE(net.PumpUntil([&] {
-                for (SMachine* c : clients)
-                    if (!c->net.joined)
-                        return false;
-                return View(*host).ships.size() == 5 && AllAgree();
-            })) << "the four joins did not settle";
-            std::set<int> ids;
-            for (SMachine* c : clients) {
-                const int id = Get(*c, [] { return PlayerID; });
-                ids.insert(id);
-                EXPECT_EQ(Get(*c, [id] { return GShip[id]->name; }), c->name);
-            }
-            EXPECT_EQ(ids, (std::set<int>{1, 2, 3, 4}));
         }
     }
 }
