@@ -181,8 +181,8 @@ void PlayersTest::CheckTable()
 TEST_P(PlayersTest, WhoPlaysWhichShip)
 {
     StartHost();
-    // A vanished machine is noticed after a second here, instead of the game's five to eight.
-    On(*host, [] { Server->SetTimeout(1000); });
+    // A vanished machine is noticed after two seconds here, instead of the game's five to eight.
+    On(*host, [] { Server->SetTimeout(2000); });
     std::istringstream script(GetParam().second);
     std::string step;
     while (std::getline(script, step, ';') && !HasFatalFailure()) {
