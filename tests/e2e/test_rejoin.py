@@ -10,6 +10,7 @@ import queue
 import subprocess
 import threading
 import time
+import traceback
 
 from e2e import Run
 
@@ -102,15 +103,14 @@ client = run.game(run.display(98), "client")
 client.join("Stubb")
 time.sleep(1.0)
 bot = Observer(run, "Bot")
-run.check(bot.until(lambda: len(bot.ships) == 3 and bot.turn is not None and
-                    all("gold" in s for s in bot.ships.values())), "the scripted player joined a game of three")
-run.equal([bot.names.get(i) for i in range(3)], ["Ahab", "Stubb", "Bot"], "the roster in joining order")
 players = {0: host, 1: client}
 
 
 def end_turn(i):
     """Player i ends its turn; the turn goes to the next player in the game."""
     before = bot.nr
+    if i not in players and i != 2:
+        raise AssertionError("the turn is with ship %d, which nobody in this test plays" % i)
     if i == 2:
         bot.send("end")
     else:
@@ -148,71 +148,86 @@ def step_towards(goal):
     return run.check(bot.until(lambda: bot.at(1) == target), "the client sailed to %s" % (target,))
 
 
-# The client fishes until it has a catch, then sails to the nearest port and sells it.
-for _ in range(3):
-    around_to(1)
+
+def scenario():
+    run.check(bot.until(lambda: len(bot.ships) == 3 and bot.turn is not None and
+                        all("gold" in s for s in bot.ships.values())), "the scripted player joined a game of three")
+    run.equal([bot.names.get(i) for i in range(3)], ["Ahab", "Stubb", "Bot"], "the roster in joining order")
+    # The client fishes until it has a catch, then sails to the nearest port and sells it.
+    for _ in range(3):
+        around_to(1)
+        client.move(700, 300)
+        client.click(*FISH_OR_PORT)
+        client.click(*REPORT_OK)
+        run.check(bot.until(lambda: bot.ships[1]["ap"] == 0), "the catch reached the others")
+        if bot.ships[1]["cargo"] > 0:
+            break
+        end_turn(1)
+    port = min(PORTS, key=lambda p: dist(bot.at(1), p))
+    for _ in range(10):
+        if bot.at(1) == port:
+            break
+        end_turn(1)
+        around_to(1)
+        bot.ships[1]["ap"] = 2   # the new turn's points, which no message tells the scripted player
+        while bot.ships[1]["ap"] > 0 and bot.at(1) != port and step_towards(port):
+            pass
+    run.equal(bot.at(1), port, "the client reached the port")
     client.move(700, 300)
-    client.click(*FISH_OR_PORT)
-    client.click(*REPORT_OK)
-    run.check(bot.until(lambda: bot.ships[1]["ap"] == 0), "the catch reached the others")
-    if bot.ships[1]["cargo"] > 0:
-        break
-    end_turn(1)
-port = min(PORTS, key=lambda p: dist(bot.at(1), p))
-for _ in range(10):
-    if bot.at(1) == port:
-        break
-    end_turn(1)
+    client.click(*FISH_OR_PORT)   # Enter Port
+    for j in range(4):
+        client.click(173 + 50 * j + 20, 170)
+    client.click(*PORT_OK)
+    run.check(bot.until(lambda: bot.ships[1]["gold"] > 25 and bot.ships[1]["cargo"] == 0), "the client sold its catch")
+    gold = bot.ships[1]["gold"]
+    view, _ = view_showing(port)
+    scroll(host, view)
+    host.move(700, 300)
+    gold_before = host.shot("host_before_leaving").region(*GOLD_TEXT)
+
+    # The window's close button ends the client; the host passes its turn at once.
+    client.close_window()
+    run.equal(client.wait_exit(10), 0, "the closed client ended with status 0")
+    run.check(bot.until(lambda: bot.turn == 2), "the host passed the turn of the player who left")
+
+    # The game is started again on the same display and joins with the same name.
+    again = run.game(98, "client_again")
+    again.join("Stubb")
+    time.sleep(1.5)
+    bot.until(lambda: False, 1.0)
+    run.equal(sorted(bot.names.items()), [(0, "Ahab"), (1, "Stubb"), (2, "Bot")], "still three ships, Stubb's at 1")
+    run.equal((bot.at(1), bot.ships[1]["gold"]), (port, gold), "Stubb's ship where it was, with its gold")
+    players[1] = again
     around_to(1)
-    bot.ships[1]["ap"] = 2   # the new turn's points, which no message tells the scripted player
-    while bot.ships[1]["ap"] > 0 and bot.at(1) != port and step_towards(port):
-        pass
-run.equal(bot.at(1), port, "the client reached the port")
-client.move(700, 300)
-client.click(*FISH_OR_PORT)   # Enter Port
-for j in range(4):
-    client.click(173 + 50 * j + 20, 170)
-client.click(*PORT_OK)
-run.check(bot.until(lambda: bot.ships[1]["gold"] > 25 and bot.ships[1]["cargo"] == 0), "the client sold its catch")
-gold = bot.ships[1]["gold"]
-view, _ = view_showing(port)
-scroll(host, view)
-host.move(700, 300)
-gold_before = host.shot("host_before_leaving").region(*GOLD_TEXT)
+    for g in (host, again):
+        scroll(g, view)
+        g.hover(20, 300)
+        g.move(700, 300)
+    h, c = host.shot("host_after_return"), again.shot("client_after_return")
+    run.check(c.region(*GOLD_TEXT) == gold_before, "the returning player's top bar shows its old gold (%d)" % gold)
+    run.check(c.region(*TOP_BAR) == h.region(*TOP_BAR), "both top bars show the same turn and gold")
 
-# The window's close button ends the client; the host passes its turn at once.
-client.close_window()
-run.equal(client.wait_exit(10), 0, "the closed client ended with status 0")
-run.check(bot.until(lambda: bot.turn == 2), "the host passed the turn of the player who left")
+    # Both screens show the same sea, the ship in the port included; they differ only in the reach of the ship to
+    # move, green on its own screen and orange on the host's.
+    diff = green = 0
+    for y in range(33, 600, 2):
+        for x in range(0, 627, 2):
+            a, b = c.at(x, y), h.at(x, y)
+            if a != b:
+                diff += 1
+                green += a[1] > b[1] and b[0] > a[0] and a[2] == b[2]
+    run.check(diff > 0 and green == diff, "the screens differ only in the reach overlay (%d of %d)" % (green, diff))
+    again.click(*END_TURN)
+    run.check(bot.until(lambda: bot.turn == 2), "the returning player ended its turn itself")
 
-# The game is started again on the same display and joins with the same name.
-again = run.game(98, "client_again")
-again.join("Stubb")
-time.sleep(1.5)
-bot.until(lambda: False, 1.0)
-run.equal(sorted(bot.names.items()), [(0, "Ahab"), (1, "Stubb"), (2, "Bot")], "still three ships, Stubb's at 1")
-run.equal((bot.at(1), bot.ships[1]["gold"]), (port, gold), "Stubb's ship where it was, with its gold")
-players[1] = again
-around_to(1)
-for g in (host, again):
-    scroll(g, view)
-    g.hover(20, 300)
-    g.move(700, 300)
-h, c = host.shot("host_after_return"), again.shot("client_after_return")
-run.check(c.region(*GOLD_TEXT) == gold_before, "the returning player's top bar shows its old gold (%d)" % gold)
-run.check(c.region(*TOP_BAR) == h.region(*TOP_BAR), "both top bars show the same turn and gold")
 
-# Both screens show the same sea, the ship in the port included; they differ only in the reach of the ship to
-# move, green on its own screen and orange on the host's.
-diff = green = 0
-for y in range(33, 600, 2):
-    for x in range(0, 627, 2):
-        a, b = c.at(x, y), h.at(x, y)
-        if a != b:
-            diff += 1
-            green += a[1] > b[1] and b[0] > a[0] and a[2] == b[2]
-run.check(diff > 0 and green == diff, "the screens differ only in the reach overlay (%d of %d)" % (green, diff))
-again.click(*END_TURN)
-run.check(bot.until(lambda: bot.turn == 2), "the returning player ended its turn itself")
-bot.send("quit")
+try:
+    scenario()
+except Exception:   # a broken expectation further on; the games and displays are still ended below
+    traceback.print_exc()
+    run.check(False, "the test ran to its end")
+try:
+    bot.send("quit")
+except OSError:
+    pass
 run.finish()
