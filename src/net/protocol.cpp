@@ -181,7 +181,8 @@ bool OwnShipSettled(int index)
 void HandleSetPlayerId(const SPacket& p)
 {
     SSetPlayerId m;
-    if (!Client || GNet.joined || !Decode(p.data.data(), p.data.size(), m) || m.index < 1 || m.index >= MaxShips)
+    if (!Client || GNet.joined || !Decode(p.data.data(), p.data.size(), m) || m.index < 1 ||
+        m.index >= MaxShips)
         return;
     PlayerID = m.index;
     GNet.joined = true;

@@ -36,7 +36,7 @@ constexpr unsigned char ID_CONNECTION_ATTEMPT_FAILED = 18;     // client: no hos
 constexpr unsigned char ID_NO_FREE_INCOMING_CONNECTIONS = 19;  // client: the host answered that the game is full
 constexpr unsigned char ID_DISCONNECTION_NOTIFICATION = 20;    // the other side closed the connection
 constexpr unsigned char ID_CONNECTION_LOST = 21;               // the other side stopped answering
-constexpr unsigned char ID_NAME_TAKEN = 22;                    // client: the host refused the name it joined with
+constexpr unsigned char ID_NAME_TAKEN = 22;                    // client: a player of its name is playing
 constexpr unsigned char ID_INCOMPATIBLE_PROTOCOL_VERSION = 23; // client: the host speaks another version
 // The first identifier of the game's own messages; lower ones belong to the endpoint.
 constexpr unsigned char ID_FIRST_GAME_MESSAGE = 72;
@@ -90,9 +90,10 @@ public:
               bool broadcast);
 
     // The host closes the connection of a client it turns away; what is still queued for that client is
-    // thrown away, and the client learns why at once, as the notification `why`: ID_NO_FREE_INCOMING_CONNECTIONS,
-    // ID_NAME_TAKEN or ID_INCOMPATIBLE_PROTOCOL_VERSION. The host itself gets no notification for it, and
-    // nothing more from that client. Returns false, doing nothing, on a client or for any other identifier.
+    // thrown away, and the client learns why at once, as the notification `why`:
+    // ID_NO_FREE_INCOMING_CONNECTIONS, ID_NAME_TAKEN or ID_INCOMPATIBLE_PROTOCOL_VERSION. The host itself gets
+    // no notification for it, and nothing more from that client. Returns false, doing nothing, on a client or
+    // for any other identifier.
     bool Refuse(int connection, unsigned char why);
 
     bool IsServer() const;
