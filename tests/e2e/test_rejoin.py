@@ -100,7 +100,7 @@ run = Run("rejoin")
 host = run.game(run.display(97), "host")
 host.host("Ahab")
 client = run.game(run.display(98), "client")
-client.join("Stubb")
+client.join("Flask")
 time.sleep(1.0)
 bot = Observer(run, "Bot")
 players = {0: host, 1: client}
@@ -115,8 +115,10 @@ def end_turn(i):
         bot.send("end")
     else:
         players[i].click(*END_TURN)
-    return run.check(bot.until(lambda: bot.nr is not None and bot.nr > before and bot.turn != i),
-                     "player %d ended the turn" % i)
+    ended = run.check(bot.until(lambda: bot.nr is not None and bot.nr > before and bot.turn != i),
+                      "player %d ended the turn" % i)
+    time.sleep(0.5)   # the games draw the new turn a few frames after the scripted player has heard of it
+    return ended
 
 
 def around_to(i):
@@ -152,7 +154,7 @@ def step_towards(goal):
 def scenario():
     run.check(bot.until(lambda: len(bot.ships) == 3 and bot.turn is not None and
                         all("gold" in s for s in bot.ships.values())), "the scripted player joined a game of three")
-    run.equal([bot.names.get(i) for i in range(3)], ["Ahab", "Stubb", "Bot"], "the roster in joining order")
+    run.equal([bot.names.get(i) for i in range(3)], ["Ahab", "Flask", "Bot"], "the roster in joining order")
     # The client fishes until it has a catch, then sails to the nearest port and sells it.
     for _ in range(3):
         around_to(1)
@@ -192,17 +194,18 @@ def scenario():
 
     # The game is started again on the same display and joins with the same name.
     again = run.game(98, "client_again")
-    again.join("Stubb")
+    again.join("Flask")
     time.sleep(1.5)
     bot.until(lambda: False, 1.0)
-    run.equal(sorted(bot.names.items()), [(0, "Ahab"), (1, "Stubb"), (2, "Bot")], "still three ships, Stubb's at 1")
-    run.equal((bot.at(1), bot.ships[1]["gold"]), (port, gold), "Stubb's ship where it was, with its gold")
+    run.equal(sorted(bot.names.items()), [(0, "Ahab"), (1, "Flask"), (2, "Bot")], "still three ships, Flask's at 1")
+    run.equal((bot.at(1), bot.ships[1]["gold"]), (port, gold), "Flask's ship where it was, with its gold")
     players[1] = again
     around_to(1)
+    # The pointer rests on the same land tile on both screens, so the hover highlight is at the same place.
     for g in (host, again):
         scroll(g, view)
         g.hover(20, 300)
-        g.move(700, 300)
+    time.sleep(0.5)
     h, c = host.shot("host_after_return"), again.shot("client_after_return")
     run.check(c.region(*GOLD_TEXT) == gold_before, "the returning player's top bar shows its old gold (%d)" % gold)
     run.check(c.region(*TOP_BAR) == h.region(*TOP_BAR), "both top bars show the same turn and gold")
