@@ -17,9 +17,6 @@ constexpr size_t MagicBytes = 4;
 const unsigned char QueryMagic[MagicBytes] = {'T', 'd', 'w', 'Q'};
 const unsigned char AnswerMagic[MagicBytes] = {'T', 'd', 'w', 'A'};
 
-// The host's player and every joiner: the most ships one game takes.
-constexpr int MaxShips = MaxClients + 1;
-
 // The fields after the magic, in the order they travel; Encode and Decode both walk these lists.
 template <class Visit> void Fields(SGameQuery& m, Visit& v) { v.Number(m.version); }
 template <class Visit> void Fields(SGameAnswer& m, Visit& v)

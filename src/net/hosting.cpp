@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "net/discovery.h"
+#include "net/messages.h"
 #include "net/protocol.h"
 #include "platform/endpoint.h"
 #include "shell/data_files.h"
@@ -29,7 +30,7 @@ bool InitNetwork()
 
     if (isServer) {
         Client = nullptr;
-        Server = CEndpoint::StartServer(HostPort, MaxClients);
+        Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion);
         AdvertiseGame();
         NetStatus = Server ? "Hosting on " + JoinAddresses(LocalAddresses())
                            : "Could not host: UDP port " + std::to_string(HostPort) + " is in use";
@@ -38,7 +39,7 @@ bool InitNetwork()
 
     Server = nullptr;
     const unsigned short port = ClientPortFirst + rand() % (ClientPortLast - ClientPortFirst + 1);
-    Client = CEndpoint::Connect(ServerIP, HostPort, port);
+    Client = CEndpoint::Connect(ServerIP, HostPort, port, ProtocolVersion);
     NetStatus = Client ? "Connecting to " + ServerIP + "..." : "Could not reach " + ServerIP;
     return Client != nullptr;
 }

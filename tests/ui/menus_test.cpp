@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "net/hosting.h"
+#include "net/messages.h"
 #include "net/protocol.h"
 #include "platform/endpoint.h"
 #include "shell/game_state.h"
@@ -72,7 +73,7 @@ protected:
         isServer = false;
         Game = true;
         AddPlayer(static_cast<int>(GShip.size()), IName->text);
-        Client = CEndpoint::Connect("127.0.0.1", port, 0);
+        Client = CEndpoint::Connect("127.0.0.1", port, 0, ProtocolVersion);
         ASSERT_NE(Client, nullptr);
     }
 
@@ -95,10 +96,10 @@ TEST_P(FailedJoinTest, MainMenuGivesTheJoinUpAndTheNextJoinWorks)
     EndpointPtr fullHost, filler;
     unsigned short port = 0;
     if (c.full) {
-        fullHost.reset(CEndpoint::StartServer(0, 1));
+        fullHost.reset(CEndpoint::StartServer(0, 1, ProtocolVersion));
         ASSERT_NE(fullHost, nullptr);
         port = fullHost->LocalPort();
-        filler.reset(CEndpoint::Connect("127.0.0.1", port, 0));
+        filler.reset(CEndpoint::Connect("127.0.0.1", port, 0, ProtocolVersion));
         ASSERT_TRUE(WaitFor([] {}, [&] {
             SPacket* p = filler->Receive();
             const bool in = p && p->data[0] == ID_CONNECTION_REQUEST_ACCEPTED;
