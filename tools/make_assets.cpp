@@ -1,6 +1,9 @@
 // Draws all of the game's pictures in code and writes them into a data folder.
 //
-//     make_assets <out-dir>
+//     make_assets <data-dir> [<dist-dir>]
+//
+// With a second folder it also draws the desktop icons, 64 and 128 pixels square, as
+// <dist-dir>/icons/64x64/tidewater.png and icons/128x128/tidewater.png.
 //
 // Nothing is read: every image is painted from noise, waves, gradients and the library's drawing primitives,
 // with a fixed random seed, so a run always writes the same files. Shapes are drawn four times larger and then
@@ -14,8 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -224,8 +229,9 @@ FPaint Ink(SRgb c, float alpha)
 }
 
 // Shrinks the canvas to the final image. With `masked`, an output pixel is transparent when most of its samples
-// are, and otherwise the average of its opaque samples only.
-BITMAP* Shrink(BITMAP* big, bool masked)
+// are, and otherwise the average of its opaque samples only. With `alpha` as well (the desktop icons), it keeps
+// that average and is as opaque as the share of its samples that are drawn.
+BITMAP* Shrink(BITMAP* big, bool masked, bool alpha = false)
 {
     int w = big->w / SS, h = big->h / SS;
     BITMAP* out = create_bitmap_ex(32, w, h);
@@ -243,7 +249,10 @@ BITMAP* Shrink(BITMAP* big, bool masked)
                     bl += getb32(c);
                     ++n;
                 }
-            if (masked && n * 2 < SS * SS)
+            if (alpha)
+                _putpixel32(out, x, y, n == 0 ? 0 : makeacol32(int(std::lround(r / n)), int(std::lround(g / n)),
+                                                               int(std::lround(bl / n)), n * 255 / (SS * SS)));
+            else if (masked && n * 2 < SS * SS)
                 _putpixel32(out, x, y, MASK);
             else
                 _putpixel32(out, x, y, ToCol({r / n, g / n, bl / n}));
@@ -1002,6 +1011,34 @@ BITMAP* MakePortBackground()
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// The desktop icon: the ship on a round patch of sea under a warm sky, with the whale's tail rising behind it,
+// inside a wooden rim. Everything outside the rim is transparent. Drawn in a 128 by 128 frame scaled to `n`.
+
+BITMAP* MakeIcon(int n)
+{
+    const float k = n / 128.0f;
+    BITMAP* b = NewCanvas(n, n, MASK);
+    Paint(b, [&](BITMAP* m, int c) { Circle(m, 64 * k, 64 * k, 62 * k, c); }, [&](float x, float y, SRgb) {
+        float u = x / k, v = y / k;
+        if (v < 76)
+            return Mix(SRgb{250, 226, 170}, SRgb{168, 214, 228}, Clamp01(v / 76));
+        // Deeper water towards the bottom; the texture repeats every 64 pixels of the 128 frame.
+        return Mix(Water(u, v, false), Water(u, v, true), Smooth(84, 120, v));
+    });
+    // The whale's tail, dark against the sky, half behind the ship.
+    Paint(b, [&](BITMAP* m, int c) {
+        Poly(m, {{94 * k, 78 * k}, {97 * k, 60 * k}, {88 * k, 47 * k}, {96 * k, 50 * k}, {101 * k, 56 * k},
+                 {106 * k, 50 * k}, {115 * k, 46 * k}, {106 * k, 60 * k}, {107 * k, 78 * k}}, c);
+    }, [&](float, float y, SRgb) { return Mix(SRgb{64, 74, 92}, SRgb{36, 42, 58}, Clamp01((y / k - 46) / 32)); });
+    DrawShip(b, 14 * k, 26 * k, 1.45f * k);
+    Paint(b, [&](BITMAP* m, int c) {
+        Circle(m, 64 * k, 64 * k, 63.5f * k, c);
+        Circle(m, 64 * k, 64 * k, 58.5f * k, 0);
+    }, [&](float x, float y, SRgb) { return Wood(x / k, y / k, false, {122, 84, 46}, 9); });
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Output
 
 // Writes through a 24-bit copy: BMP files come out 24-bit and PNG files without an alpha channel.
@@ -1019,12 +1056,33 @@ bool Save(const std::string& dir, const char* name, BITMAP* bmp)
     return ok;
 }
 
+// Writes the desktop icons, with their alpha channel, as icons/<n>x<n>/tidewater.png under `dir`.
+bool SaveIcons(const std::string& dir)
+{
+    bool ok = true;
+    for (int n : {64, 128}) {
+        const std::string size = std::to_string(n) + "x" + std::to_string(n);
+        BITMAP* big = MakeIcon(n);
+        BITMAP* icon = Shrink(big, true, true);
+        destroy_bitmap(big);
+        const std::string folder = dir + "/icons/" + size;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        const std::string path = folder + "/tidewater.png";
+        const bool saved = SavePng(path.c_str(), icon);
+        std::printf("%s %s (%s)\n", saved ? "wrote" : "FAILED", path.c_str(), size.c_str());
+        destroy_bitmap(icon);
+        ok = ok && saved;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <out-dir>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <data-dir> [<dist-dir>]\n", argv[0]);
         return 2;
     }
     if (!GfxStartHeadless(32)) {
@@ -1050,6 +1108,9 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const SJob& job : jobs)
         ok = Save(dir, job.name, job.make()) && ok;
+    // The icons come last, so drawing them leaves the random draws of the game's images as they were.
+    if (argc == 3)
+        ok = SaveIcons(argv[2]) && ok;
     GfxStopHeadless();
     return ok ? 0 : 1;
 }

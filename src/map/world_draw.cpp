@@ -6,6 +6,7 @@
 #include "map/map.h"
 #include "platform/blend.h"
 #include "platform/text.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
 #include "ui/side_panel.h"
 #include "units/ship.h"
@@ -79,7 +80,7 @@ bool PanelHidesTileInfo()
 
 bool LoadTiles()
 {
-    return LoadTilesFrom("data/tileset.bmp");
+    return LoadTilesFrom(DataPath("tileset.bmp").c_str());
 }
 
 bool LoadTilesFrom(const char* path)

@@ -2,8 +2,9 @@
 // terrain, the ports, the ships and the highlight of the hovered tile, shifted by the view offset.
 #pragma once
 
-// Cut the four tile images (land, shallow, deep, port) from "data/tileset.bmp". False when the file is missing
-// or holds fewer than four whole 64 by 64 cells; GTile then stays empty.
+// Cut the four tile images (land, shallow, deep, port) from the data file "tileset.bmp" (found as
+// shell/data_files.h says). False when the file is missing or holds fewer than four whole 64 by 64 cells; GTile
+// then stays empty.
 bool LoadTiles();
 // The same from any file; cells are read row by row, pixels beyond the last whole cell are ignored, and cells
 // after the fourth are not used.

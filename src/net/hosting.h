@@ -3,15 +3,25 @@
 
 #include <string>
 
-// The host's UDP port, the first and last client ports, and how many clients the host admits.
+// The host's UDP port, the first and last client ports, how many clients the host admits at a time, and how
+// many ships a game can hold (the host's and four more; a ship stays with its name when its player leaves).
 constexpr unsigned short HostPort = 60000;
 constexpr unsigned short ClientPortFirst = 60001;
 constexpr unsigned short ClientPortLast = 60100;
 constexpr int MaxClients = 4;
+constexpr int MaxShips = MaxClients + 1;
 
 // Opens the host's endpoint when `isServer` is set, otherwise starts connecting to `ServerIP`.
 // Reseeds the random numbers first. Returns whether an endpoint could be opened.
 bool InitNetwork();
+
+// Whether this machine set out to join a game that has not taken it in: still connecting, unreachable, or
+// refused. Such a player sails alone until it goes back to the main menu.
+bool JoinUnfinished();
+
+// Gives such a join up: hands back the endpoint and the local ship, forgets the attempt and clears `Game`, so
+// that the menus can start a game again as at the first start.
+void AbandonJoin();
 
 // Creates the ship of player `index` with this name and appends it to GShip.
 void AddPlayer(int index, std::string name);

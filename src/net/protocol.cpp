@@ -1,6 +1,7 @@
 #include "net/protocol.h"
 
 #include "map/map.h"
+#include "net/discovery.h"
 #include "net/hosting.h"
 #include "net/messages.h"
 #include "net/turns.h"
@@ -99,22 +100,56 @@ void SendJoin()
     SendToOthers(Encode(m));
 }
 
-// The host admits a joiner and answers every client with the roster, the turn and every ship's state.
+// The index of the ship that belongs to this name, or -1.
+int ShipOfName(const std::string& name)
+{
+    for (const CShip* s : GShip)
+        if (s->name == name)
+            return s->id;
+    return -1;
+}
+
+// The ship a joiner plays, or -1 after turning it away: the ship its name left behind, or a new one.
+int AdmitPlayer(const SPacket& p, const SPlayerJoin& m)
+{
+    const int own = ShipOfName(m.name);
+    if (own >= 0 && !PlayerHasLeft(own)) {
+        Server->Refuse(p.connection, ID_NAME_TAKEN);
+        return -1;
+    }
+    if (own >= 0) {
+        // The ship is taken back as it was left; where the joiner's own ship lay does not matter.
+        GNet.departed.erase(own);
+        NetStatus = m.name + " is back";
+        return own;
+    }
+    const int n = static_cast<int>(GShip.size());
+    if (n >= MaxShips) {
+        Server->Refuse(p.connection, ID_NO_FREE_INCOMING_CONNECTIONS);
+        return -1;
+    }
+    AddPlayer(n, m.name);
+    GShip[n]->x = m.x;
+    GShip[n]->y = m.y;
+    return n;
+}
+
+// The host admits a joiner, tells it its index, and answers every client with the roster, the turn and every
+// ship's state. The whole reply is handled before the next packet, so joins never mix.
 void HandleJoin(const SPacket& p)
 {
     SPlayerJoin m;
     if (!Server || SenderPlayer(p) >= 0 || !Decode(p.data.data(), p.data.size(), m) || !OnMap(m.x, m.y))
         return;
-
-    const int n = static_cast<int>(GShip.size());
-    AddPlayer(n, m.name);
-    GShip[n]->x = m.x;
-    GShip[n]->y = m.y;
+    const int n = AdmitPlayer(p, m);
+    if (n < 0)
+        return;
     GNet.connectionPlayer[p.connection] = n;
 
+    // The index goes to the joiner alone: a client still waiting for its own must never take another's.
     SSetPlayerId id;
     id.index = n;
-    SendToOthers(Encode(id));
+    SendMessage(*Server, Encode(id), p.connection, false);
     for (const CShip* s : GShip) {
         SPlayerInfo info;
         info.name = s->name;
@@ -129,17 +164,30 @@ void HandleJoin(const SPacket& p)
         SendToOthers(Encode(StateOf(*s)));
 }
 
+// A client takes nothing from the host but its index until it has that index: what comes before belongs to
+// somebody else's join.
+bool WaitingForIndex()
+{
+    return Client && !GNet.joined;
+}
+
+// On a client: whether a message from the host is about this machine's own ship, which it no longer takes.
+bool OwnShipSettled(int index)
+{
+    return GNet.ownShipTaken && index == PlayerID;
+}
+
+// A client's index comes once, to it alone; the roster it played alone is rebuilt from the player infos that
+// follow.
 void HandleSetPlayerId(const SPacket& p)
 {
     SSetPlayerId m;
-    if (!Client || !Decode(p.data.data(), p.data.size(), m) || m.index < 1 || m.index > MaxClients)
+    if (!Client || GNet.joined || !Decode(p.data.data(), p.data.size(), m) || m.index < 1 ||
+        m.index >= MaxShips)
         return;
-    if (!GNet.joined) {
-        PlayerID = m.index;
-        GNet.joined = true;
-        NetStatus.clear();
-    }
-    // The roster is rebuilt from the player infos that follow.
+    PlayerID = m.index;
+    GNet.joined = true;
+    NetStatus.clear();
     for (CShip*& s : GShip) {
         delete s;
         s = nullptr;
@@ -147,13 +195,17 @@ void HandleSetPlayerId(const SPacket& p)
     GShip.clear();
 }
 
+// Indexes never shift, so a player info either names a ship the client has or adds the next one.
 void HandlePlayerInfo(const SPacket& p)
 {
     SPlayerInfo m;
-    if (!Client || !Decode(p.data.data(), p.data.size(), m) || m.index != static_cast<int>(GShip.size()) ||
-        !OnMap(m.x, m.y))
+    if (!Client || WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) ||
+        m.index > static_cast<int>(GShip.size()) || m.index < 0 || m.index >= MaxShips || !OnMap(m.x, m.y))
         return;
-    AddPlayer(m.index, m.name);
+    if (m.index == static_cast<int>(GShip.size()))
+        AddPlayer(m.index, m.name);
+    else if (GShip[m.index]->name != m.name || OwnShipSettled(m.index))
+        return;
     GShip[m.index]->x = m.x;
     GShip[m.index]->y = m.y;
 }
@@ -161,7 +213,8 @@ void HandlePlayerInfo(const SPacket& p)
 void HandleTurnState(const SPacket& p)
 {
     STurnState m;
-    if (!Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.turn) || !OnMap(m.whaleX, m.whaleY))
+    if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.turn) ||
+        !OnMap(m.whaleX, m.whaleY))
         return;
     const short type = Map->tiles[m.whaleX][m.whaleY].type;
     if ((type != ShallowWater && type != DeepWater) || m.whaleSpeed < 0 || m.whaleSpeed > 100)
@@ -170,12 +223,16 @@ void HandleTurnState(const SPacket& p)
     if (Server && SenderPlayer(p) != GTurn)
         return;
 
+    // Only a new turn gives its player full action points. The join reply repeats the turn that is running,
+    // which must not hand a player who has just fished (and sent its spent points) its moves back.
+    const bool newTurn = m.turn != GTurn || m.turnNR != GTurnNR;
     Whale->x = m.whaleX;
     Whale->y = m.whaleY;
     Whale->speed = m.whaleSpeed;
     GTurn = m.turn;
     GTurnNR = m.turnNR;
-    GShip[GTurn]->ap = GShip[GTurn]->apMax;
+    if (newTurn)
+        GShip[GTurn]->ap = GShip[GTurn]->apMax;
 
     Relay(p);
     EndDepartedTurns();
@@ -184,12 +241,19 @@ void HandleTurnState(const SPacket& p)
 void HandleShipState(const SPacket& p)
 {
     SShipState m;
-    if (!Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) || !OnMap(m.x, m.y) || m.size < 1 ||
-        m.catchMax < 1)
+    if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) ||
+        !OnMap(m.x, m.y) || m.size < 1 || m.catchMax < 1)
         return;
     // A client speaks for its own ship only.
     if (Server && SenderPlayer(p) != m.index)
         return;
+    // The host's copy of a client's own ship is older than the client's: only the join reply's counts, which
+    // gives a returning player its ship back.
+    if (Client && m.index == PlayerID) {
+        if (GNet.ownShipTaken)
+            return;
+        GNet.ownShipTaken = true;
+    }
     ApplyShipState(m);
     Relay(p);
 }
@@ -197,7 +261,7 @@ void HandleShipState(const SPacket& p)
 void HandleGameWon(const SPacket& p)
 {
     SGameWon m;
-    if (!Decode(p.data.data(), p.data.size(), m))
+    if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m))
         return;
     if (Server && SenderPlayer(p) != GTurn)
         return;
@@ -240,6 +304,14 @@ void HandlePacket(const SPacket& p)
     case ID_NO_FREE_INCOMING_CONNECTIONS:
         NetStatus = "Could not join: the game is full";
         break;
+    case ID_NAME_TAKEN:
+        // A refused client still plays alone, with only its own ship.
+        if (Client && !GShip.empty())
+            NetStatus = "Could not join: the name " + GShip.back()->name + " is taken";
+        break;
+    case ID_INCOMPATIBLE_PROTOCOL_VERSION:
+        NetStatus = "Could not join: the host runs another version of Tidewater";
+        break;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
         HandleDeparture(p);
@@ -277,6 +349,8 @@ void ProcessNetwork()
         ep->DeallocatePacket(packet);
         packet = nullptr;
     }
+    // Joins change the roster; the answer to a search for games follows it.
+    AdvertiseGame();
 }
 
 void SendToOthers(const std::vector<unsigned char>& bytes)
@@ -323,4 +397,5 @@ void ResetNetworkState()
     GNet.connectionPlayer.clear();
     GNet.departed.clear();
     GNet.joined = false;
+    GNet.ownShipTaken = false;
 }

@@ -13,13 +13,22 @@
 // What the network side of the game remembers beyond the game state itself.
 struct SNetState {
     std::map<int, int> connectionPlayer;  // host: the player each joined connection plays
-    std::set<int> departed;               // host: players whose connection is gone
-    bool joined = false;                  // client: the first join reply has given this machine its index
+    std::set<int> departed;               // host: players whose connection is gone; their ships wait for them
+    bool joined = false;                  // client: the host has given this machine its index
+    bool ownShipTaken = false;            // client: its own ship came from the host once, in its join reply;
+                                          // from then on this machine's copy stands and the host's is ignored
 };
 extern SNetState GNet;
 
 // Decodes, checks and applies one packet as if this machine's endpoint had just handed it out: a game message
 // from `p.connection`, or a notification about that connection. A packet that fails its checks changes nothing.
+//
+// Who plays which ship: the host gives a joiner the ship of a player who left under the same name (as it was
+// left), otherwise the next index while fewer than MaxShips ships exist; it turns away a name that is playing
+// now and a joiner who would be a sixth ship. Joins are handled one at a time; each joiner's ID_SET_PLAYER_ID
+// goes to that joiner alone, and clients that joined earlier update their roster from the ID_PLAYER_INFOs.
+// A client takes nothing from the host before its ID_SET_PLAYER_ID, and never again its own ship after its
+// join reply.
 struct SPacket;
 void HandlePacket(const SPacket& p);
 

@@ -2,6 +2,8 @@
 
 #include <enet/enet.h>
 
+#include "platform/datagram.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -28,11 +31,15 @@ constexpr unsigned LastClientPort = 60100;
 // reported by ENet with reason 0, so 0 is never sent.
 constexpr enet_uint32 ReasonLeaving = 1;
 constexpr enet_uint32 ReasonGameFull = 2;
+constexpr enet_uint32 ReasonNameTaken = 3;
+constexpr enet_uint32 ReasonOtherVersion = 4;
 
-// The host's first packet to a client it takes in. Only then does the client report the acceptance: ENet
-// itself completes the handshake before the host has looked at the client, so without it a client turned
-// away from a full game would first hear that it was accepted.
+// The host's first packet to a client it takes in: this byte and the host's version (4 bytes, little-endian).
+// Only then does the client report the acceptance: ENet itself completes the handshake before the host has
+// looked at the client, so without it a client turned away from a full game would first hear that it was
+// accepted. A host that sends no version (older builds sent the byte alone) speaks another version.
 constexpr unsigned char Welcome = 1;
+constexpr size_t WelcomeBytes = 5;
 
 // The service thread sleeps at most this long between two rounds when nothing arrives and nothing is queued,
 // which keeps ENet's resends and keep-alive pings on time.
@@ -44,11 +51,18 @@ constexpr auto SpinWindow = std::chrono::microseconds(200);
 // A connection attempt that nobody answers gives up after this long (ENet alone would try for half a minute;
 // on a local network a host that is there answers at once).
 constexpr unsigned AttemptTimeoutMs = 5000;
+// A connection that stops answering counts as lost after this long: at least the first value, and at most the
+// second however slow the resends had become (ENet alone would wait up to half a minute).
+constexpr unsigned LostAfterMinMs = 5000;
+constexpr unsigned LostAfterMaxMs = 8000;
 // How long closing an endpoint waits for the others to confirm.
 constexpr int ShutdownWaitMs = 1500;
 
 // Waiting data one connection may hold in ENet (a few of the largest packets).
 constexpr size_t MaxWaitingBytes = 4 * MaxPacketBytes;
+// How old the host's list of its own networks may grow before a query makes it read them again (an interface
+// can get a new address while a game is hosted).
+constexpr auto NetworksMaxAge = std::chrono::seconds(2);
 
 std::mutex GEnetMutex;
 int GEnetUsers = 0;
@@ -73,7 +87,19 @@ struct SOutgoing {
     std::vector<unsigned char> data;
     int target;
     bool broadcast;
+    enet_uint32 refusal = 0;   // not a message: close the connection `target` with this reason
 };
+
+// The reason a refused client is told, for the notification it is to see; 0 for none.
+enet_uint32 RefusalReason(unsigned char why)
+{
+    switch (why) {
+    case ID_NO_FREE_INCOMING_CONNECTIONS: return ReasonGameFull;
+    case ID_NAME_TAKEN: return ReasonNameTaken;
+    case ID_INCOMPATIBLE_PROTOCOL_VERSION: return ReasonOtherVersion;
+    default: return 0;
+    }
+}
 
 std::string AddressText(const ENetAddress& address)
 {
@@ -88,6 +114,7 @@ std::string AddressText(const ENetAddress& address)
 struct CEndpoint::SState {
     bool server = false;
     int maxClients = 0;
+    unsigned version = 0;
     unsigned short localPort = 0;
     std::string hostName;          // a client's host, looked up on the service thread
     unsigned short hostPort = 0;
@@ -107,12 +134,26 @@ struct CEndpoint::SState {
     std::deque<std::unique_ptr<SPacket>> incoming;
     std::vector<SOutgoing> outgoing;
     std::map<int, std::string> addresses;
+    std::vector<unsigned char> queryAnswer;
+    std::atomic<QueryTest> isQuery{nullptr};
 
     // The service thread's own.
     std::map<int, ENetPeer*> peers;
     int nextConnection = 0;
     bool welcomed = false;
     unsigned appliedTimeout = 0;
+    std::vector<SLocalNetwork> networks;
+    std::chrono::steady_clock::time_point networksRead;
+    bool networksKnown = false;
+    // When the last answers to queries went, oldest first from nextAnswer on.
+    std::array<std::chrono::steady_clock::time_point, MaxQueryAnswersPerSecond> answerTimes{};
+    size_t nextAnswer = 0;
+
+    // The endpoint that the current thread services; ENet's intercept hook knows only the ENet host.
+    static thread_local SState* serviced;
+    static int ENET_CALLBACK Intercept(ENetHost* enetHost, ENetEvent* event);
+    bool AnswerQuery();
+    bool SenderOnOwnNetwork(uint32_t sender);
 
     ~SState();
     void Run();
@@ -127,7 +168,9 @@ struct CEndpoint::SState {
     void ApplyTimeout();
     void ApplyTimeoutTo(ENetPeer* peer);
     void Handle(const ENetEvent& event);
-    void Admit(ENetPeer* peer);
+    void Admit(ENetPeer* peer, enet_uint32 version);
+    void Drop(int connection, enet_uint32 reason);
+    void CheckWelcome(ENetPeer* peer, const unsigned char* bytes, size_t length);
     void OnReceive(ENetPeer* peer, const ENetPacket* packet);
     void OnDisconnect(ENetPeer* peer, enet_uint32 reason);
     void Register(int connection, ENetPeer* peer);
@@ -147,8 +190,11 @@ CEndpoint::SState::~SState()
 
 // ---- the service thread ----
 
+thread_local CEndpoint::SState* CEndpoint::SState::serviced = nullptr;
+
 void CEndpoint::SState::Run()
 {
+    serviced = this;
     if (!server && !StartConnecting())
         Notify(ID_CONNECTION_ATTEMPT_FAILED, 0);
     auto lastActive = std::chrono::steady_clock::now();
@@ -228,7 +274,7 @@ bool CEndpoint::SState::StartConnecting()
     if (enet_address_set_host(&address, hostName.c_str()) != 0)
         return false;
     address.port = hostPort;
-    ENetPeer* peer = enet_host_connect(host, &address, 1, 0);
+    ENetPeer* peer = enet_host_connect(host, &address, 1, version);
     if (!peer)
         return false;
     Register(0, peer);
@@ -244,6 +290,10 @@ bool CEndpoint::SState::SendQueued()
         batch.swap(outgoing);
     }
     for (const SOutgoing& message : batch) {
+        if (message.refusal) {
+            Drop(message.target, message.refusal);
+            continue;
+        }
         std::vector<ENetPeer*> targets;
         if (!server) {
             // Nothing goes to the host before it has taken us in.
@@ -289,11 +339,14 @@ void CEndpoint::SState::ApplyTimeout()
 
 void CEndpoint::SState::ApplyTimeoutTo(ENetPeer* peer)
 {
-    unsigned milliseconds = appliedTimeout;
-    if (milliseconds == 0 && peer->state != ENET_PEER_STATE_CONNECTED)
-        milliseconds = AttemptTimeoutMs;
-    // Zeros give ENet's own defaults.
-    enet_peer_timeout(peer, 0, milliseconds, milliseconds);
+    unsigned least = appliedTimeout, most = appliedTimeout;
+    if (appliedTimeout == 0 && peer->state != ENET_PEER_STATE_CONNECTED)
+        least = most = AttemptTimeoutMs;
+    else if (appliedTimeout == 0) {
+        least = LostAfterMinMs;
+        most = LostAfterMaxMs;
+    }
+    enet_peer_timeout(peer, 0, least, most);
 }
 
 void CEndpoint::SState::Handle(const ENetEvent& event)
@@ -302,7 +355,7 @@ void CEndpoint::SState::Handle(const ENetEvent& event)
     case ENET_EVENT_TYPE_CONNECT:
         // On a client the handshake is done, but acceptance waits for the host's welcome.
         if (server)
-            Admit(event.peer);
+            Admit(event.peer, event.data);
         else
             ApplyTimeoutTo(event.peer);
         break;
@@ -318,8 +371,14 @@ void CEndpoint::SState::Handle(const ENetEvent& event)
     }
 }
 
-void CEndpoint::SState::Admit(ENetPeer* peer)
+void CEndpoint::SState::Admit(ENetPeer* peer, enet_uint32 clientVersion)
 {
+    // The version comes first: a client of another version could not play even in a game with room.
+    if (clientVersion != version) {
+        peer->data = nullptr;
+        enet_peer_disconnect(peer, ReasonOtherVersion);
+        return;
+    }
     // One ENet slot more than clients exists just so that a further client can be told this.
     if (static_cast<int>(peers.size()) >= maxClients) {
         peer->data = nullptr;
@@ -329,8 +388,46 @@ void CEndpoint::SState::Admit(ENetPeer* peer)
     int connection = nextConnection++;
     Register(connection, peer);
     std::vector<unsigned char> welcome{Welcome};
+    for (int shift = 0; shift < 32; shift += 8)
+        welcome.push_back(static_cast<unsigned char>(version >> shift));
     SendTo({peer}, welcome);
     Notify(ID_NEW_INCOMING_CONNECTION, connection);
+}
+
+// The host turns a client away: what was queued for it is thrown away, and it learns the reason at once.
+void CEndpoint::SState::Drop(int connection, enet_uint32 reason)
+{
+    auto found = peers.find(connection);
+    if (!server || found == peers.end())
+        return;
+    ENetPeer* peer = found->second;
+    peer->data = nullptr;
+    peers.erase(found);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        addresses.erase(connection);
+    }
+    enet_peer_disconnect(peer, reason);
+}
+
+// A client takes the host's welcome as the acceptance only when the host speaks its version; otherwise it
+// leaves at once and reports the other version.
+void CEndpoint::SState::CheckWelcome(ENetPeer* peer, const unsigned char* bytes, size_t length)
+{
+    if (length == 0 || bytes[0] != Welcome)
+        return;
+    unsigned hostVersion = 0;
+    for (size_t i = 1; i < length && i < WelcomeBytes; ++i)
+        hostVersion |= static_cast<unsigned>(bytes[i]) << (8 * (i - 1));
+    if (length == WelcomeBytes && hostVersion == version) {
+        welcomed = true;
+        Notify(ID_CONNECTION_REQUEST_ACCEPTED, 0);
+        return;
+    }
+    peer->data = nullptr;
+    peers.erase(0);
+    enet_peer_disconnect(peer, ReasonLeaving);
+    Notify(ID_INCOMPATIBLE_PROTOCOL_VERSION, 0);
 }
 
 void CEndpoint::SState::Register(int connection, ENetPeer* peer)
@@ -351,10 +448,7 @@ void CEndpoint::SState::OnReceive(ENetPeer* peer, const ENetPacket* packet)
     const unsigned char* bytes = packet->data;
     size_t length = packet->dataLength;
     if (!server && !welcomed) {
-        if (length == 1 && bytes[0] == Welcome) {
-            welcomed = true;
-            Notify(ID_CONNECTION_REQUEST_ACCEPTED, 0);
-        }
+        CheckWelcome(peer, bytes, length);
         return;
     }
     // Notifications are ours alone; a peer that sends such identifiers is ignored.
@@ -377,10 +471,65 @@ void CEndpoint::SState::OnDisconnect(ENetPeer* peer, enet_uint32 reason)
         std::lock_guard<std::mutex> lock(mutex);
         addresses.erase(connection);
     }
-    if (server || welcomed)
+    // A refusal can come before the welcome (a full game, another version) or after it (the name).
+    if (!server && reason == ReasonGameFull)
+        Notify(ID_NO_FREE_INCOMING_CONNECTIONS, 0);
+    else if (!server && reason == ReasonNameTaken)
+        Notify(ID_NAME_TAKEN, 0);
+    else if (!server && reason == ReasonOtherVersion)
+        Notify(ID_INCOMPATIBLE_PROTOCOL_VERSION, 0);
+    else if (server || welcomed)
         Notify(reason == 0 ? ID_CONNECTION_LOST : ID_DISCONNECTION_NOTIFICATION, connection);
     else
-        Notify(reason == ReasonGameFull ? ID_NO_FREE_INCOMING_CONNECTIONS : ID_CONNECTION_ATTEMPT_FAILED, 0);
+        Notify(ID_CONNECTION_ATTEMPT_FAILED, 0);
+}
+
+// Sees every datagram before ENet does; 1 keeps it from ENet.
+int ENET_CALLBACK CEndpoint::SState::Intercept(ENetHost* enetHost, ENetEvent* /*event*/)
+{
+    SState* self = serviced;
+    return self && self->host == enetHost && self->AnswerQuery() ? 1 : 0;
+}
+
+// Answers the datagram just received when it is a query; true when it was one, answered or not.
+bool CEndpoint::SState::AnswerQuery()
+{
+    QueryTest test = isQuery.load();
+    if (!test || !test(host->receivedData, host->receivedDataLength))
+        return false;
+    // Only askers on our own networks, and only so many a second: a forged sender cannot turn the host
+    // into a source of traffic towards somebody else.
+    if (!SenderOnOwnNetwork(ENET_NET_TO_HOST_32(host->receivedAddress.host)))
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - answerTimes[nextAnswer] < std::chrono::seconds(1))
+        return true;
+    std::vector<unsigned char> answer;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        answer = queryAnswer;
+    }
+    if (answer.empty())
+        return true;
+    ENetBuffer buffer;
+    buffer.data = answer.data();
+    buffer.dataLength = answer.size();
+    if (enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1) > 0) {
+        answerTimes[nextAnswer] = now;
+        nextAnswer = (nextAnswer + 1) % answerTimes.size();
+    }
+    return true;
+}
+
+bool CEndpoint::SState::SenderOnOwnNetwork(uint32_t sender)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!networksKnown || now - networksRead > NetworksMaxAge) {
+        networks = LocalNetworks();
+        networksRead = now;
+        networksKnown = true;
+    }
+    return OnOwnNetwork(sender, networks);
 }
 
 bool CEndpoint::SState::AnyPeerActive() const
@@ -430,7 +579,7 @@ CEndpoint::~CEndpoint()
     ReleaseEnet();
 }
 
-CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients)
+CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned version)
 {
     if (maxClients < 1 || maxClients >= static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID))
         return nullptr;
@@ -442,17 +591,22 @@ CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients)
     auto state = std::make_unique<SState>();
     state->server = true;
     state->maxClients = maxClients;
+    state->version = version;
     state->host = enet_host_create(&address, maxClients + 1, 1, 0, 0);
+    if (state->host)
+        state->host->intercept = SState::Intercept;
     return Launch(std::move(state));
 }
 
-CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort)
+CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort,
+                              unsigned version)
 {
     if (!AcquireEnet())
         return nullptr;
     auto state = std::make_unique<SState>();
     state->hostName = host;
     state->hostPort = hostPort;
+    state->version = version;
     // Another program (or another player on this machine) may hold the port; try the ones after it.
     unsigned last = clientPort == 0 ? 0 : std::max<unsigned>(clientPort, LastClientPort);
     for (unsigned port = clientPort; port <= last && !state->host; ++port) {
@@ -528,6 +682,20 @@ bool CEndpoint::Send(const unsigned char* data, size_t length, int /*priority*/,
     return true;
 }
 
+bool CEndpoint::Refuse(int connection, unsigned char why)
+{
+    const enet_uint32 reason = RefusalReason(why);
+    if (!state_->server || reason == 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->outgoing.push_back(SOutgoing{{}, connection, false, reason});
+    }
+    state_->sendPending.store(true);
+    state_->Wake();
+    return true;
+}
+
 bool CEndpoint::IsServer() const { return state_->server; }
 
 unsigned short CEndpoint::LocalPort() const { return state_->localPort; }
@@ -543,6 +711,13 @@ void CEndpoint::SetTimeout(unsigned milliseconds)
 {
     state_->timeoutMs.store(milliseconds);
     state_->Wake();
+}
+
+void CEndpoint::SetQueryAnswer(QueryTest isQuery, const std::vector<unsigned char>& answer)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->queryAnswer = answer;
+    state_->isQuery.store(isQuery);
 }
 
 std::vector<std::string> LocalAddresses()

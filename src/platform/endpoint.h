@@ -36,6 +36,8 @@ constexpr unsigned char ID_CONNECTION_ATTEMPT_FAILED = 18;     // client: no hos
 constexpr unsigned char ID_NO_FREE_INCOMING_CONNECTIONS = 19;  // client: the host answered that the game is full
 constexpr unsigned char ID_DISCONNECTION_NOTIFICATION = 20;    // the other side closed the connection
 constexpr unsigned char ID_CONNECTION_LOST = 21;               // the other side stopped answering
+constexpr unsigned char ID_NAME_TAKEN = 22;                    // client: a player of its name is playing
+constexpr unsigned char ID_INCOMPATIBLE_PROTOCOL_VERSION = 23; // client: the host speaks another version
 // The first identifier of the game's own messages; lower ones belong to the endpoint.
 constexpr unsigned char ID_FIRST_GAME_MESSAGE = 72;
 
@@ -52,16 +54,20 @@ struct SPacket {
 class CEndpoint {
 public:
     // Listens on every local address at this UDP port and takes in at most maxClients clients at a time.
-    // A further client is turned away at once with the game-full answer. Null when the port cannot be bound.
-    static CEndpoint* StartServer(unsigned short port, int maxClients);
+    // A further client is turned away at once with the game-full answer, and a client whose version differs
+    // from `version` with the other-version answer. Null when the port cannot be bound.
+    static CEndpoint* StartServer(unsigned short port, int maxClients, unsigned version = 0);
 
     // Binds this machine's own port (the given one, or the next free one up to 60100; 0 lets the system
     // choose) and starts connecting to `host`, a name or a dotted address, at hostPort. Returns at once; the
     // outcome arrives later as ID_CONNECTION_REQUEST_ACCEPTED, ID_NO_FREE_INCOMING_CONNECTIONS or
     // ID_CONNECTION_ATTEMPT_FAILED (after some seven seconds without an answer). A name is looked up on the
     // service thread so that a slow name server never holds up the game; an address that cannot be looked up
-    // ends as ID_CONNECTION_ATTEMPT_FAILED. Null only when no local port could be bound.
-    static CEndpoint* Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort);
+    // ends as ID_CONNECTION_ATTEMPT_FAILED. The connection request carries `version`; a host of another
+    // version ends the attempt as ID_INCOMPATIBLE_PROTOCOL_VERSION, whichever side notices. Null only when no
+    // local port could be bound.
+    static CEndpoint* Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort,
+                              unsigned version = 0);
 
     // Closes every connection gracefully: what is queued is still delivered, then the others are told. Waits
     // up to about a second and a half for them to confirm.
@@ -83,6 +89,13 @@ public:
     bool Send(const unsigned char* data, size_t length, int priority, int reliability, int channel, int target,
               bool broadcast);
 
+    // The host closes the connection of a client it turns away; what is still queued for that client is
+    // thrown away, and the client learns why at once, as the notification `why`:
+    // ID_NO_FREE_INCOMING_CONNECTIONS, ID_NAME_TAKEN or ID_INCOMPATIBLE_PROTOCOL_VERSION. The host itself gets
+    // no notification for it, and nothing more from that client. Returns false, doing nothing, on a client or
+    // for any other identifier.
+    bool Refuse(int connection, unsigned char why);
+
     bool IsServer() const;
     // The UDP port this endpoint is bound to.
     unsigned short LocalPort() const;
@@ -90,9 +103,19 @@ public:
     std::string PeerAddress(int connection) const;
 
     // How long a connection may stay silent before it counts as lost, and how long a connection attempt may
-    // go unanswered, in milliseconds. 0 restores the defaults: about seven seconds for an attempt, and ENet's
-    // own 5 to 30 seconds (depending on how the resends went) for a connection. Applies to current and later ones.
+    // go unanswered, in milliseconds. 0 restores the defaults: about seven seconds for an attempt, and 5 to 8
+    // seconds (depending on how the resends went) for a connection, so that a player whose machine vanished is
+    // noticed well within ten seconds. Applies to current and later ones.
     void SetTimeout(unsigned milliseconds);
+
+    // A host's answer to datagrams that are not ENet's, such as a joiner's search for games. Every datagram that
+    // `isQuery` accepts is kept from ENet; while an answer is set, such a datagram from a sender on one of this
+    // machine's own networks or loopback gets `answer` back from the endpoint's own port, at most
+    // MaxQueryAnswersPerSecond times a second in all. `isQuery` runs on the service thread and must look at
+    // nothing but the bytes it is given. An empty answer stops the answers.
+    using QueryTest = bool (*)(const unsigned char* data, size_t length);
+    void SetQueryAnswer(QueryTest isQuery, const std::vector<unsigned char>& answer);
+    static constexpr int MaxQueryAnswersPerSecond = 20;
 
 private:
     struct SState;

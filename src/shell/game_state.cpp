@@ -47,6 +47,7 @@ CButton* BClient = nullptr;
 CButton* BMenuStart = nullptr;
 CButton* BMenuResume = nullptr;
 CButton* BMenuExit = nullptr;
+CButton* BMenuBack = nullptr;
 CButton* BEndTurn = nullptr;
 CButton* BFish = nullptr;
 CButton* BPort = nullptr;

@@ -75,6 +75,7 @@ extern CButton* BClient;
 extern CButton* BMenuStart;
 extern CButton* BMenuResume;
 extern CButton* BMenuExit;
+extern CButton* BMenuBack;          // after a join that failed: back to the main menu
 extern CButton* BEndTurn;
 extern CButton* BFish;
 extern CButton* BPort;

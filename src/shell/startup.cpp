@@ -1,11 +1,16 @@
 #include "shell/startup.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 #include "map/world_draw.h"
 #include "platform/endpoint.h"
 #include "platform/text.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
 #include "shell/world.h"
 #include "ui/widgets.h"
@@ -27,28 +32,74 @@ void OnCloseButton()
     CloseRequested = true;
 }
 
-// Load a font file at a pixel size, or say which file failed.
-bool LoadFont(CTextFont*& slot, const char* path, int size)
+// Find a data file, or say which file is missing and every place that was looked in.
+bool Find(const char* kind, const char* name, std::string& path)
 {
-    slot = TextLoadFont(path);
+    path = DataPath(name);
+    if (DataFileFound(name))
+        return true;
+    const std::vector<std::string> places = DataCandidates(name);
+    std::string tried = places.size() > 1 ? "neither \"" : "no \"";
+    for (size_t i = 0; i < places.size(); ++i)
+        tried += (i > 0 ? "\" nor \"" : "") + places[i];
+    return Fail(std::string("Could not find the ") + kind + " \"" + name + "\": there is " + tried + "\".");
+}
+
+// Load a font file at a pixel size, or say which file failed.
+bool LoadFont(CTextFont*& slot, const char* name, int size)
+{
+    std::string path;
+    if (!Find("font", name, path))
+        return false;
+    slot = TextLoadFont(path.c_str());
     if (!slot)
-        return Fail(std::string("Could not load the font \"") + path + "\".");
+        return Fail("Could not load the font \"" + path + "\".");
     TextSetSize(slot, size);
     return true;
 }
 
-bool LoadImage(BITMAP*& slot, const char* path, bool png)
+bool LoadImage(BITMAP*& slot, const char* name, bool png)
 {
-    slot = png ? LoadPng(path) : load_bitmap(path, nullptr);
+    std::string path;
+    if (!Find("image", name, path))
+        return false;
+    slot = png ? LoadPng(path.c_str()) : load_bitmap(path.c_str(), nullptr);
     if (!slot)
-        return Fail(std::string("Could not load the image \"") + path + "\".");
+        return Fail("Could not load the image \"" + path + "\".");
     return true;
+}
+
+// Cut the tiles from the tileset, or say which file failed.
+bool LoadTileset()
+{
+    std::string path;
+    if (!Find("image", "tileset.bmp", path))
+        return false;
+    if (!LoadTilesFrom(path.c_str()))
+        return Fail("Could not cut four 64 by 64 tiles from \"" + path + "\".");
+    return true;
+}
+
+// An X server that has just lost its last client resets itself, and drops any connection that arrives in
+// that moment; the library's start then fails without a reason. A few tries, a moment apart, get past it.
+bool StartLibrary()
+{
+    std::string reason;
+    const auto start = [&reason] {
+        if (allegro_init() == 0)
+            return true;
+        reason = allegro_error;
+        return false;
+    };
+    if (RetryStep(start, allegro_exit, 5, 100))
+        return true;
+    return Fail(LibraryStartError(reason.c_str(), std::getenv("DISPLAY")));
 }
 
 bool BringUpLibrary(int width, int height, bool fullScreen)
 {
-    if (allegro_init() != 0)
-        return Fail(std::string("Could not start the graphics library: ") + allegro_error);
+    if (!StartLibrary())
+        return false;
     libraryUp = true;
 
     const int depth = desktop_color_depth();
@@ -75,15 +126,15 @@ bool LoadFonts()
     if (!TextInit())
         return Fail("Could not start the text library.");
     textUp = true;
-    return LoadFont(Font, "data/serafina.ttf", 22) && LoadFont(Font12, "data/font.ttf", 12) &&
-           LoadFont(Font14, "data/font.ttf", 14) && LoadFont(Font16B, "data/fontb.ttf", 16);
+    return LoadFont(Font, "serafina.ttf", 22) && LoadFont(Font12, "font.ttf", 12) &&
+           LoadFont(Font14, "font.ttf", 14) && LoadFont(Font16B, "fontb.ttf", 16);
 }
 
 bool LoadIcons()
 {
-    return LoadImage(BFishIcons[0], "data/sfish.bmp", false) && LoadImage(BFishIcons[1], "data/lfish.bmp", false) &&
-           LoadImage(BFishIcons[2], "data/hfish.bmp", false) && LoadImage(BFishIcons[3], "data/ofish.bmp", false) &&
-           LoadImage(BBuyIcons[0], "data/buy_size.bmp", false) && LoadImage(BBuyIcons[1], "data/buy_size.bmp", false);
+    return LoadImage(BFishIcons[0], "sfish.bmp", false) && LoadImage(BFishIcons[1], "lfish.bmp", false) &&
+           LoadImage(BFishIcons[2], "hfish.bmp", false) && LoadImage(BFishIcons[3], "ofish.bmp", false) &&
+           LoadImage(BBuyIcons[0], "buy_size.bmp", false) && LoadImage(BBuyIcons[1], "buy_size.bmp", false);
 }
 
 void DestroyBitmap(BITMAP*& bmp)
@@ -115,6 +166,32 @@ void ReportStartupError()
     }
 }
 
+bool RetryStep(const std::function<bool()>& step, const std::function<void()>& release, int tries,
+               int firstPauseMs)
+{
+    int pause = firstPauseMs;
+    for (int i = 0; i < tries; i++) {
+        if (i > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            pause *= 2;
+        }
+        if (step())
+            return true;
+        release();
+    }
+    return false;
+}
+
+std::string LibraryStartError(const char* reason, const char* display)
+{
+    std::string why = "Could not start the graphics library: ";
+    if (reason && *reason)
+        return why + reason;
+    if (!display || !*display)
+        return why + "no display is set (DISPLAY is empty).";
+    return why + "the display \"" + display + "\" did not accept a connection.";
+}
+
 bool Init(int width, int height, bool fullScreen)
 {
     startupError.clear();
@@ -124,7 +201,7 @@ bool Init(int width, int height, bool fullScreen)
 
 bool LoadGame()
 {
-    if (!LoadFonts() || !LoadImage(cursor, "data/cursor.bmp", false))
+    if (!LoadFonts() || !LoadImage(cursor, "cursor.bmp", false))
         return false;
 
     buffer = create_bitmap(ScreenW(), ScreenH());
@@ -137,15 +214,15 @@ bool LoadGame()
     ofX = 0;
     ofY = 0;
 
-    if (!LoadImage(BMenuRight, "data/menu.png", true) || !LoadImage(BMenuBG[0], "data/menu[bg].png", true) ||
-        !LoadImage(BMenuBG[1], "data/menu[bg2].png", true))
+    if (!LoadImage(BMenuRight, "menu.png", true) || !LoadImage(BMenuBG[0], "menu[bg].png", true) ||
+        !LoadImage(BMenuBG[1], "menu[bg2].png", true))
         return false;
 
     GTurn = 0;
     GTurnNR = 1;
 
-    if (!LoadTiles())
-        return Fail("Could not cut four 64 by 64 tiles from \"data/tileset.bmp\".");
+    if (!LoadTileset())
+        return false;
 
     BuildSeaMap();
     CreateWidgets();

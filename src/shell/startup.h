@@ -3,10 +3,11 @@
 // Init brings up the graphics library, input and the 60-per-second timer, loads the fonts and images, cuts the
 // tiles, lays out the sea, creates the widgets, the shop offers, the ports and the whale, in that order. When a
 // step fails (no graphics mode, a missing or unreadable file) it stops there and returns false; StartupError()
-// then names the step or the file. Exit releases whatever was acquired, each object exactly once, and may be
+// then names the step, or the file with every place it was looked for (shell/data_files.h). Exit releases whatever was acquired, each object exactly once, and may be
 // called after a failed Init.
 #pragma once
 
+#include <functional>
 #include <string>
 
 bool Init(int width, int height, bool fullScreen);
@@ -26,3 +27,13 @@ const std::string& StartupError();
 
 // Show a start-up failure on standard error and in a message box.
 void ReportStartupError();
+
+// Run a start-up step that can fail for a moment, up to `tries` times. After a failed try `release` hands back
+// whatever that try took, and the next try follows a pause that starts at `firstPauseMs` and doubles each time.
+// True as soon as one try succeeds.
+bool RetryStep(const std::function<bool()>& step, const std::function<void()>& release, int tries,
+               int firstPauseMs);
+
+// The sentence for a graphics library that did not start: the library's own reason, or, when it gives none
+// (its X11 start says nothing when the display refuses the connection), one of ours naming the display.
+std::string LibraryStartError(const char* reason, const char* display);

@@ -1,9 +1,13 @@
 #include "ui/menus.h"
 
+#include <memory>
+
+#include "net/discovery.h"
 #include "net/hosting.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "ui/game_list.h"
 #include "ui/widgets.h"
 
 void BeginMenuFrame()
@@ -14,30 +18,39 @@ void BeginMenuFrame()
     masked_blit(bg, buffer, 0, 0, ScreenW() / 2 - 200, ScreenH() / 2 - 150, bg->w, bg->h);
 }
 
+bool MainMenuWidgets()
+{
+    // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
+    bool done = false;
+    std::string name;
+    if (!Game)
+        name = IName->Draw();
+    if (!Game && !name.empty()) {
+        if (BMenuStart->Draw()) {
+            done = true;
+            NewGameMenu(name);
+        }
+    } else if (Game) {
+        if (BMenuResume->Draw())
+            done = true;
+    }
+    if (BMenuExit->Draw()) {
+        Game = false;
+        done = true;
+    }
+    // A join that did not go through can be given up; the menu then goes on as before a game, with the name
+    // and the address as they were typed.
+    if (JoinUnfinished() && BMenuBack->Draw())
+        AbandonJoin();
+    return done;
+}
+
 void MainMenu()
 {
     bool done = false;
     while (!done && !CloseRequested) {
         BeginMenuFrame();
-
-        // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
-        std::string name;
-        if (!Game)
-            name = IName->Draw();
-        if (!Game && !name.empty()) {
-            if (BMenuStart->Draw()) {
-                done = true;
-                NewGameMenu(name);
-            }
-        } else if (Game) {
-            if (BMenuResume->Draw())
-                done = true;
-        }
-        if (BMenuExit->Draw()) {
-            Game = false;
-            done = true;
-        }
-
+        done = MainMenuWidgets();
         FinishModalFrame();
     }
     if (CloseRequested)
@@ -48,6 +61,8 @@ void NewGameMenu(std::string name)
 {
     short stage = 0;
     bool done = false;
+    // Looks for games on the network while the address is asked for.
+    std::unique_ptr<CGameSearch> search;
     while (!done && !CloseRequested) {
         BeginMenuFrame();
 
@@ -67,6 +82,12 @@ void NewGameMenu(std::string name)
                 Game = true;
                 done = true;
             }
+            if (!search)
+                search = std::make_unique<CGameSearch>(CGameSearch::EveryNetwork(), HostPort);
+            search->Poll();
+            const std::string picked = DrawGameList(search->Games());
+            if (!picked.empty())
+                IServerIP->text = picked;
         }
 
         FinishModalFrame();

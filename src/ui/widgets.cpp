@@ -100,6 +100,7 @@ void CreateWidgets()
     BMenuStart = new CButton(W / 2 - 75, H / 2 - 35, W / 2 + 75, H / 2 - 5, face, edge, "Start");
     BMenuResume = new CButton(W / 2 - 75, H / 2 - 35, W / 2 + 75, H / 2 - 5, face, edge, "Resume");
     BMenuExit = new CButton(W / 2 - 75, H / 2 + 5, W / 2 + 75, H / 2 + 35, face, edge, "Exit");
+    BMenuBack = new CButton(W / 2 - 75, H / 2 + 45, W / 2 + 75, H / 2 + 75, face, edge, "Main Menu");
     BEndTurn = new CButton(W - 140, H - th - 30, W - 10, H - 10, face, edge, "End Turn");
     BFish = new CButton(W - 140, 450, W - 10, 475, face, edge, "Fish");
     BFishOK = new CButton(M - 50, H / 2 + 60, M + 50, H / 2 + 90, face, edge, "OK");
@@ -114,7 +115,7 @@ void DeleteWidgets()
         delete *in;
         *in = nullptr;
     }
-    CButton** buttons[] = {&BServer, &BClient, &BMenuStart, &BMenuResume, &BMenuExit, &BEndTurn,
+    CButton** buttons[] = {&BServer, &BClient, &BMenuStart, &BMenuResume, &BMenuExit, &BMenuBack, &BEndTurn,
                            &BFish, &BFishOK, &BPort, &BPortOK};
     for (CButton** b : buttons) {
         delete *b;

@@ -41,6 +41,6 @@ public:
 // True when the pointer lies strictly inside the rectangle (outline pixels do not count).
 bool PointerInside(int x1, int y1, int x2, int y2);
 
-// Create and delete the twelve widgets of the game, with the geometry of the current screen size.
+// Create and delete the widgets of the game, with the geometry of the current screen size.
 void CreateWidgets();
 void DeleteWidgets();

@@ -104,6 +104,12 @@ void Handle(CEndpoint& ep, SBot& bot, const SPacket& p)
     case ID_NO_FREE_INCOMING_CONNECTIONS:
         Report("full");
         break;
+    case ID_NAME_TAKEN:
+        Report("taken");
+        break;
+    case ID_INCOMPATIBLE_PROTOCOL_VERSION:
+        Report("version");
+        break;
     case ID_CONNECTION_ATTEMPT_FAILED:
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
@@ -154,7 +160,7 @@ int main(int argc, char** argv)
     const std::string host = argc > 2 ? argv[2] : "127.0.0.1";
     const unsigned short port = argc > 3 ? static_cast<unsigned short>(std::stoi(argv[3])) : 60000;
 
-    CEndpoint* ep = CEndpoint::Connect(host, port, 0);
+    CEndpoint* ep = CEndpoint::Connect(host, port, 0, ProtocolVersion);
     if (!ep) {
         Report("no endpoint");
         return 1;

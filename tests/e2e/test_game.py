@@ -24,7 +24,7 @@ class Bot:
 
     def __init__(self, run):
         self.log = open(os.path.join(run.out, "bot.log"), "w")
-        self.proc = subprocess.Popen([BOT, "Bot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.proc = run.spawn([BOT, "Bot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         self.ships = {}      # index -> dict
         self.names = {}

@@ -1,98 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "map/map.h"
-#include "net/messages.h"
-#include "net/protocol.h"
-#include "net/turns.h"
 #include "platform/endpoint.h"
-#include "shell/game_state.h"
-#include "support/machines.h"
-#include "support/play_world.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "support/network_game.h"
 
 namespace {
 
-using play::CMachines;
 using play::SMachine;
+using play::SView;
 using Bytes = std::vector<unsigned char>;
 
-// What a machine shows of the game: every ship's name, id, position, size and gold, the whale and the turn.
-struct SView {
-    std::vector<std::tuple<std::string, int, int, int, int, int>> ships;
-    int whaleX = 0, whaleY = 0, turn = 0, turnNR = 0;
-    bool operator==(const SView& o) const
-    {
-        return ships == o.ships && whaleX == o.whaleX && whaleY == o.whaleY && turn == o.turn && turnNR == o.turnNR;
-    }
-};
-
-class ProtocolTest : public play::PlayTest {
-protected:
-    template <typename F>
-    auto Get(SMachine& m, F read)
-    {
-        decltype(read()) v{};
-        net.On(m, [&] { v = read(); });
-        return v;
-    }
-    void On(SMachine& m, const std::function<void()>& body) { net.On(m, body); }
-
-    SView View(SMachine& m)
-    {
-        return Get(m, [] {
-            SView v;
-            for (CShip* s : GShip)
-                v.ships.emplace_back(s->name, s->id, s->x, s->y, s->size, s->gold);
-            v.whaleX = Whale->x;
-            v.whaleY = Whale->y;
-            v.turn = GTurn;
-            v.turnNR = GTurnNR;
-            return v;
-        });
-    }
-    // Every machine still in the game (the host, and every client that has joined) shows the host's view.
-    bool AllAgree()
-    {
-        for (SMachine* m : net.all)
-            if ((m->host || (m->client && m->net.joined)) && !(View(*m) == View(*host)))
-                return false;
-        return true;
-    }
-
-    void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->host, nullptr); }
-    // A client joins; its join is complete on every machine before this returns.
-    SMachine& Join(const char* name)
-    {
-        SMachine& c = net.AddClient(name);
-        const size_t players = View(*host).ships.size() + 1;
-        EXPECT_TRUE(net.PumpUntil([&] { return View(c).ships.size() == players && AllAgree(); }))
-            << name << " did not join";
-        return c;
-    }
-    // The player to move ends the turn on machine m; everyone follows.
-    void EndTurnOn(SMachine& m)
-    {
-        On(m, [] { TurnSummary(); });
-        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
-    }
-    void SendFrom(SMachine& m, const Bytes& bytes)
-    {
-        On(m, [&] { SendToOthers(bytes); });
-    }
-    // Client m changes its own ship's gold and sends it; returns once every machine has it. Because messages
-    // arrive in the order sent, anything m sent before has been handled everywhere by then.
-    void Marker(SMachine& m, int gold)
-    {
-        On(m, [&] { GShip[PlayerID]->gold = gold; GShip[PlayerID]->UpdateShip(); });
-        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
-    }
-
-    CMachines net;
-    SMachine* host = nullptr;
-};
+using ProtocolTest = play::NetworkGameTest;
 
 TEST_F(ProtocolTest, PlayersJoiningOneAfterAnotherAllSeeTheSameGame)
 {

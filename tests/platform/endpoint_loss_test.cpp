@@ -2,106 +2,17 @@
 // away a share of the datagrams in each direction, or all of them.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
-#include <random>
 #include <thread>
 #include <vector>
 
 #include "net/messages.h"
 #include "platform/endpoint_support.h"
+#include "support/lossy_relay.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-sockaddr_in Loopback(unsigned short port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
-// Listens on `port` for the one client, forwards to the host at `hostPort` from a socket of its own, and
-// passes the host's answers back. Each datagram is dropped with the given chance, decided by a seeded
-// generator so that a run can be repeated.
-class CLossyRelay {
-public:
-    CLossyRelay(unsigned short port, unsigned short hostPort, double drop, unsigned seed)
-        : drop_(drop), random_(seed), host_(Loopback(hostPort))
-    {
-        front_ = socket(AF_INET, SOCK_DGRAM, 0);
-        back_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in at = Loopback(port);
-        sockaddr_in any = Loopback(0);
-        ok_ = front_ >= 0 && back_ >= 0 && bind(front_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-              bind(back_, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
-        if (ok_)
-            thread_ = std::thread([this] { Run(); });
-    }
-    ~CLossyRelay()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        close(front_);
-        close(back_);
-    }
-    bool Ok() const { return ok_; }
-    void DropAll() { dropAll_ = true; }
-    long Forwarded() const { return forwarded_; }
-    long Dropped() const { return dropped_; }
-
-private:
-    void Run()
-    {
-        std::uniform_real_distribution<double> chance(0.0, 1.0);
-        sockaddr_in client{};
-        bool haveClient = false;
-        unsigned char buffer[2048];
-        while (!stop_) {
-            pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-            if (poll(fds, 2, 10) <= 0)
-                continue;
-            if (fds[0].revents & POLLIN) {
-                socklen_t size = sizeof client;
-                ssize_t n = recvfrom(front_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&client), &size);
-                haveClient = n >= 0;
-                if (n >= 0 && Pass(chance))
-                    sendto(back_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&host_), sizeof host_);
-            }
-            if (fds[1].revents & POLLIN) {
-                ssize_t n = recv(back_, buffer, sizeof buffer, 0);
-                if (n >= 0 && haveClient && Pass(chance))
-                    sendto(front_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
-            }
-        }
-    }
-    bool Pass(std::uniform_real_distribution<double>& chance)
-    {
-        bool pass = !dropAll_ && chance(random_) >= drop_;
-        ++(pass ? forwarded_ : dropped_);
-        return pass;
-    }
-
-    double drop_;
-    std::mt19937 random_;
-    sockaddr_in host_;
-    int front_ = -1, back_ = -1;
-    bool ok_ = false;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> dropAll_{false};
-    std::atomic<long> forwarded_{0}, dropped_{0};
-    std::thread thread_;
-};
+using play::CLossyRelay;
 
 constexpr int Patience = 20000;   // ms; loss stretches every exchange
 

@@ -6,12 +6,18 @@
 #include "net/hosting.h"
 #include "platform/endpoint.h"
 #include "shell/game_state.h"
+#include "support/lossy_relay.h"
 #include "units/ship.h"
 #include "units/whale.h"
 
 namespace play {
 
 CMachines::~CMachines()
+{
+    Clear();
+}
+
+void CMachines::Clear()
 {
     for (SMachine* m : all) {
         On(*m, [] {
@@ -25,8 +31,10 @@ CMachines::~CMachines()
             delete Whale;
             Whale = nullptr;
         });
+        delete m->relay;
         delete m;
     }
+    all.clear();
 }
 
 void CMachines::Swap(SMachine& m)
@@ -51,7 +59,7 @@ void CMachines::On(SMachine& m, const std::function<void()>& body)
     Swap(m);
 }
 
-SMachine& CMachines::AddHost(const std::string& player)
+SMachine& CMachines::AddHost(const std::string& player, unsigned version)
 {
     SMachine* m = new SMachine;
     m->name = player;
@@ -60,23 +68,28 @@ SMachine& CMachines::AddHost(const std::string& player)
     all.push_back(m);
     On(*m, [&] {
         AddPlayer(0, player);
-        Server = CEndpoint::StartServer(0, MaxClients);
+        Server = CEndpoint::StartServer(0, MaxClients, version);
         if (Server)
             port_ = Server->LocalPort();
     });
     return *m;
 }
 
-SMachine& CMachines::AddClient(const std::string& player)
+SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsigned version)
 {
     SMachine* m = new SMachine;
     m->name = player;
     m->server = false;
     m->whale = new CWhale(rand() % 13 + 1, rand() % 13 + 1, rand() % 4, 5);
     all.push_back(m);
+    unsigned short port = port_;
+    if (canVanish) {
+        m->relay = new CLossyRelay(0, port_, 0.0, 1);
+        port = m->relay->Port();
+    }
     On(*m, [&] {
         AddPlayer(0, player);
-        Client = CEndpoint::Connect("127.0.0.1", port_, 0);
+        Client = CEndpoint::Connect("127.0.0.1", port, 0, version);
     });
     return *m;
 }
@@ -86,7 +99,8 @@ bool CMachines::PumpUntil(const std::function<bool()>& done, int milliseconds)
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
         for (SMachine* m : all)
-            On(*m, ProcessNetwork);
+            if (!m->paused)
+                On(*m, ProcessNetwork);
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -97,6 +111,13 @@ bool CMachines::PumpUntil(const std::function<bool()>& done, int milliseconds)
 void CMachines::PumpFor(int milliseconds)
 {
     PumpUntil([] { return false; }, milliseconds);
+}
+
+void CMachines::Vanish(SMachine& m)
+{
+    if (m.relay)
+        m.relay->DropAll();
+    m.paused = true;
 }
 
 void CMachines::Disconnect(SMachine& m)

@@ -4,12 +4,16 @@
 // (the roster, the whale, the turn, its player index and role, its endpoint, its status text and what the network
 // side remembers) and swaps it into the globals while it runs. The sea map, the ports and the offers are the same
 // on every machine by construction and are shared.
+//
+// A client can be connected through a relay, so that it can vanish as a machine that is switched off or
+// unplugged does: nothing of it reaches the host any more, and it handles nothing.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "net/messages.h"
 #include "net/protocol.h"
 
 class CEndpoint;
@@ -17,6 +21,8 @@ class CShip;
 class CWhale;
 
 namespace play {
+
+class CLossyRelay;
 
 struct SMachine {
     std::string name;
@@ -31,6 +37,8 @@ struct SMachine {
     std::string status;
     SNetState net;
     bool game = true;
+    bool paused = false;              // not pumped: it sits in a modal screen, or it has vanished
+    CLossyRelay* relay = nullptr;     // between this client and the host, when it can vanish
 };
 
 class CMachines {
@@ -38,9 +46,9 @@ public:
     ~CMachines();
 
     // A host with its own ship, listening on a free loopback port.
-    SMachine& AddHost(const std::string& player);
-    // A client with its own ship, connecting to the host.
-    SMachine& AddClient(const std::string& player);
+    SMachine& AddHost(const std::string& player, unsigned version = ProtocolVersion);
+    // A client with its own ship, connecting to the host; through a relay when it is to vanish later.
+    SMachine& AddClient(const std::string& player, bool canVanish = false, unsigned version = ProtocolVersion);
 
     // Run `body` with this machine's state in the globals.
     void On(SMachine& m, const std::function<void()>& body);
@@ -51,8 +59,14 @@ public:
     // Pump for a while, for checks that something does NOT happen.
     void PumpFor(int milliseconds);
 
+    // Ends every machine, as if none had been added.
+    void Clear();
+
     // Close a machine's endpoint, as a player who leaves does.
     void Disconnect(SMachine& m);
+    // A client added with canVanish falls silent at once and for good, as a machine that is killed or
+    // unplugged; it is not pumped any more.
+    void Vanish(SMachine& m);
 
     std::vector<SMachine*> all;
 

@@ -1,5 +1,5 @@
 // A playable world for tests of the game's actions: the library headless, an 800 by 600 back buffer, the game
-// fonts, plain memory images in place of the pictures, the twelve widgets, and the world from a fixed seed.
+// fonts, plain memory images in place of the pictures, the widgets, and the world from a fixed seed.
 // The input (keys, mouse, click latch, close request) starts released and is released again afterwards.
 #pragma once
 

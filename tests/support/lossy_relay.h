@@ -1,0 +1,48 @@
+// A small UDP relay on 127.0.0.1 between one client and a host: it throws away a share of the datagrams in each
+// direction, or all of them from a given moment on, as a lossy network or a pulled cable would.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace play {
+
+class CLossyRelay {
+public:
+    // Listens on `port` (0: a free one) for the one client and forwards to the host at `hostPort` from a socket
+    // of its own, passing the host's answers back. Each datagram is dropped with the chance `drop`, decided by
+    // a generator seeded with `seed` so that a run can be repeated.
+    CLossyRelay(unsigned short port, unsigned short hostPort, double drop, unsigned seed);
+    ~CLossyRelay();
+
+    CLossyRelay(const CLossyRelay&) = delete;
+    CLossyRelay& operator=(const CLossyRelay&) = delete;
+
+    bool Ok() const { return ok_; }
+    // The port the client connects to.
+    unsigned short Port() const { return port_; }
+    // From now on nothing gets through either way.
+    void DropAll() { dropAll_ = true; }
+    long Forwarded() const { return forwarded_; }
+    long Dropped() const { return dropped_; }
+
+private:
+    void Run();
+    bool Pass(std::uniform_real_distribution<double>& chance);
+
+    double drop_;
+    std::mt19937 random_;
+    sockaddr_in host_;
+    int front_ = -1, back_ = -1;
+    unsigned short port_ = 0;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> dropAll_{false};
+    std::atomic<long> forwarded_{0}, dropped_{0};
+    std::thread thread_;
+};
+
+} // namespace play

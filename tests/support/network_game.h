@@ -1,0 +1,106 @@
+// A network game of several machines in one test program, seen as its players see it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "net/messages.h"
+#include "net/protocol.h"
+#include "net/turns.h"
+#include "shell/game_state.h"
+#include "support/machines.h"
+#include "support/play_world.h"
+#include "units/ship.h"
+#include "units/whale.h"
+
+namespace play {
+
+// What a machine shows of the game: every ship's name, id, position, size and gold, the whale and the turn.
+struct SView {
+    std::vector<std::tuple<std::string, int, int, int, int, int>> ships;
+    int whaleX = 0, whaleY = 0, turn = 0, turnNR = 0;
+    bool operator==(const SView& o) const
+    {
+        return ships == o.ships && whaleX == o.whaleX && whaleY == o.whaleY && turn == o.turn && turnNR == o.turnNR;
+    }
+};
+
+class NetworkGameTest : public PlayTest {
+protected:
+    template <typename F>
+    auto Get(SMachine& m, F read)
+    {
+        decltype(read()) v{};
+        net.On(m, [&] { v = read(); });
+        return v;
+    }
+    void On(SMachine& m, const std::function<void()>& body) { net.On(m, body); }
+
+    SView View(SMachine& m)
+    {
+        return Get(m, [] {
+            SView v;
+            for (CShip* s : GShip)
+                v.ships.emplace_back(s->name, s->id, s->x, s->y, s->size, s->gold);
+            v.whaleX = Whale->x;
+            v.whaleY = Whale->y;
+            v.turn = GTurn;
+            v.turnNR = GTurnNR;
+            return v;
+        });
+    }
+    // Every machine still in the game (the host, and every client that has joined and is still connected and
+    // running) shows the host's view.
+    bool AllAgree()
+    {
+        for (SMachine* m : net.all)
+            if ((m->host || (m->client && m->net.joined && !m->paused)) && !(View(*m) == View(*host)))
+                return false;
+        return true;
+    }
+
+    void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->host, nullptr); }
+    // A client joins; its join is complete on every machine before this returns.
+    SMachine& Join(const char* name, bool canVanish = false)
+    {
+        SMachine& c = net.AddClient(name, canVanish);
+        EXPECT_TRUE(net.PumpUntil([&] { return c.net.joined && View(c) == View(*host) && AllAgree(); }))
+            << name << " did not join";
+        return c;
+    }
+    // A client tries to join and is turned away with this text in its top bar; its ship stays its own.
+    void Refused(const char* name, const std::string& text)
+    {
+        SMachine& c = net.AddClient(name);
+        EXPECT_TRUE(net.PumpUntil([&] { return Get(c, [] { return NetStatus; }) == text; }))
+            << name << " saw \"" << Get(c, [] { return NetStatus; }) << "\"";
+        EXPECT_FALSE(c.net.joined);
+        EXPECT_EQ(View(c).ships.size(), 1u);
+    }
+    // The player to move ends the turn on machine m; everyone follows.
+    void EndTurnOn(SMachine& m)
+    {
+        On(m, [] { TurnSummary(); });
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+    }
+    void SendFrom(SMachine& m, const std::vector<unsigned char>& bytes)
+    {
+        On(m, [&] { SendToOthers(bytes); });
+    }
+    // Client m changes its own ship's gold and sends it; returns once every machine has it. Because messages
+    // arrive in the order sent, anything m sent before has been handled everywhere by then.
+    void Marker(SMachine& m, int gold)
+    {
+        On(m, [&] { GShip[PlayerID]->gold = gold; GShip[PlayerID]->UpdateShip(); });
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+    }
+
+    CMachines net;
+    SMachine* host = nullptr;
+};
+
+} // namespace play
