@@ -110,16 +110,6 @@ const CPort* PortOn(int x, int y)
     return nullptr;
 }
 
-const CPort* NearestPort(const CShip& ship)
-{
-    const CPort* best = nullptr;
-    for (const CPort* port : GPort)
-        if (!best || std::abs(port->x - ship.x) + std::abs(port->y - ship.y) <
-                         std::abs(best->x - ship.x) + std::abs(best->y - ship.y))
-            best = port;
-    return best;
-}
-
 bool Free(const CShip& self, int x, int y)
 {
     const STile* tile = Map->At(x, y);
@@ -131,21 +121,50 @@ bool Free(const CShip& self, int x, int y)
     return true;
 }
 
-// A move as a click on a tile in reach makes it: to the free tile nearest the goal, paid in action points.
+// The nearest port that no other ship lies in, or the nearest of all when every one is taken.
+const CPort* NearestPort(const CShip& ship)
+{
+    const CPort* best = nullptr;
+    int bestCost = 0;
+    for (const CPort* port : GPort) {
+        const int cost = std::abs(port->x - ship.x) + std::abs(port->y - ship.y) +
+                         (Free(ship, port->x, port->y) ? 0 : 100);
+        if (!best || cost < bestCost) {
+            best = port;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+// A move as a click on a tile in reach makes it: to the free tile nearest the goal, paid in action points. When
+// nothing in reach is nearer (other ships in the way), any free tile in reach will do, so that ships crowding a
+// port make way for each other.
 void SailToward(CShip& ship, int goalX, int goalY)
 {
     int bestX = ship.x, bestY = ship.y;
     int best = std::abs(goalX - ship.x) + std::abs(goalY - ship.y);
+    int anyX = ship.x, anyY = ship.y, seen = 0;
     for (int y = 0; y < CMap::Size; ++y)
         for (int x = 0; x < CMap::Size; ++x) {
             const int d = std::abs(x - ship.x) + std::abs(y - ship.y);
+            if (d < 1 || d > ship.ap || !Free(ship, x, y))
+                continue;
             const int left = std::abs(goalX - x) + std::abs(goalY - y);
-            if (d >= 1 && d <= ship.ap && left < best && Free(ship, x, y)) {
+            if (left < best) {
                 best = left;
                 bestX = x;
                 bestY = y;
             }
+            if (rand() % ++seen == 0) {
+                anyX = x;
+                anyY = y;
+            }
         }
+    if (bestX == ship.x && bestY == ship.y) {
+        bestX = anyX;
+        bestY = anyY;
+    }
     if (bestX == ship.x && bestY == ship.y)
         return;
     ship.ap = static_cast<short>(ship.ap - (std::abs(bestX - ship.x) + std::abs(bestY - ship.y)));

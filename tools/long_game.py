@@ -199,6 +199,9 @@ def main():
         os.execvp(os.path.join(ROOT, "scripts", "isolated.sh"),
                   [os.path.join(ROOT, "scripts", "isolated.sh"), "env", "TIDEWATER_ISOLATED=1", sys.executable,
                    os.path.realpath(__file__)] + sys.argv[1:])
+    # A time-out or Ctrl-C still ends every player: the finally of play() runs on the way out.
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda number, frame: sys.exit("stopped by signal %d" % number))
     failures = play(args)
     for f in failures:
         print("FAIL: " + f)
