@@ -55,13 +55,6 @@ void PresentBuffer()
     rest(0);
 }
 
-void FinishModalFrame()
-{
-    if (cursor)
-        masked_blit(cursor, buffer, 0, 0, mouse_x, mouse_y, cursor->w, cursor->h);
-    PresentBuffer();
-}
-
 void DrawPointer()
 {
     if (cursor)

@@ -13,8 +13,5 @@ void MainLoop();
 // Copy the back buffer whole to the screen (nothing to do without a graphics mode).
 void PresentBuffer();
 
-// End of a menu or modal frame: the whole pointer image, masked, at the pointer, then the copy to the screen.
-void FinishModalFrame();
-
 // The main loop's own pointer: the 16 by 16 pixels at the top left of the pointer image.
 void DrawPointer();

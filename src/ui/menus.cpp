@@ -2,23 +2,25 @@
 
 #include "net/hosting.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/modal.h"
 #include "ui/widgets.h"
 
-void BeginMenuFrame()
+namespace {
+
+// The dialog picture in the middle of the screen, behind every menu.
+void DrawMenuBackground()
 {
-    MouseThink();
-    clear_to_color(buffer, 0);
     BITMAP* bg = BMenuBG[0];
     masked_blit(bg, buffer, 0, 0, ScreenW() / 2 - 200, ScreenH() / 2 - 150, bg->w, bg->h);
 }
 
+} // namespace
+
 void MainMenu()
 {
     bool done = false;
-    while (!done && !CloseRequested) {
-        BeginMenuFrame();
+    RunModal(GroundBlack, [&] {
+        DrawMenuBackground();
 
         // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
         std::string name;
@@ -37,9 +39,8 @@ void MainMenu()
             Game = false;
             done = true;
         }
-
-        FinishModalFrame();
-    }
+        return done;
+    });
     if (CloseRequested)
         Game = false;
 }
@@ -48,8 +49,8 @@ void NewGameMenu(std::string name)
 {
     short stage = 0;
     bool done = false;
-    while (!done && !CloseRequested) {
-        BeginMenuFrame();
+    RunModal(GroundBlack, [&] {
+        DrawMenuBackground();
 
         if (stage == 0) {
             if (BServer->Draw()) {
@@ -68,9 +69,8 @@ void NewGameMenu(std::string name)
                 done = true;
             }
         }
-
-        FinishModalFrame();
-    }
+        return done;
+    });
     if (!done)
         return;
 

@@ -9,6 +9,3 @@ void MainMenu();
 
 // Chooses the role, adds the local player's ship and starts the network; returns with `Game` set.
 void NewGameMenu(std::string name);
-
-// The first part of every menu frame: sample the mouse, clear the buffer, draw the dialog background.
-void BeginMenuFrame();
