@@ -40,9 +40,23 @@ void MainLoop()
             cnt--;
         }
         DrawFrame();
+        UpdateWindowTitle();
         if (CloseRequested)
             Game = false;
     }
+}
+
+const char* WindowTitle()
+{
+    const CShip* active = ActiveShip();
+    // A joiner holds no index of its own until the host's reply has come.
+    const bool placed = isServer || GNet.joined;
+    return Game && placed && active && active->id == PlayerID ? "Tidewater - your turn" : "Tidewater";
+}
+
+bool UpdateWindowTitle()
+{
+    return GfxSetWindowTitle(WindowTitle());
 }
 
 void PresentBuffer()

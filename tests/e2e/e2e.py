@@ -70,7 +70,8 @@ class Game:
     def window(self, timeout=10):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            out = self.xdo("search", "--name", "^Tidewater$").stdout.split()
+            # The title says "Tidewater", or "Tidewater - your turn" while this player holds the turn.
+            out = self.xdo("search", "--name", "^Tidewater( - your turn)?$").stdout.split()
             if out:
                 self.win = out[0]
                 return self.win
@@ -78,6 +79,9 @@ class Game:
                 return None
             time.sleep(0.1)
         return None
+
+    def title(self):
+        return self.xdo("getwindowname", self.win).stdout.strip()
 
     def move(self, x, y, dwell=0.15):
         self.xdo("mousemove", "--window", self.win, x, y)
