@@ -69,6 +69,40 @@ void ShowStatusBar()
     ShowNetStatus();
 }
 
+// Splits off the longest start of `text` that fits in `room` pixels, broken at a space when that start holds
+// one; the space goes with neither part.
+std::string TakeLine(CTextFont* font, std::string& text, int room)
+{
+    size_t n = text.size();
+    while (n > 0 && TextLength(font, text.substr(0, n)) > room)
+        --n;
+    const size_t space = n < text.size() ? text.rfind(' ', n) : std::string::npos;
+    if (space != std::string::npos && space > 0)
+        n = space;
+    std::string line = text.substr(0, n);
+    text.erase(0, n);
+    if (!text.empty() && text[0] == ' ')
+        text.erase(0, 1);
+    return line;
+}
+
+// The player's name under the helm picture, left of the ship block's rows, on up to two centred lines; a name
+// longer than that ends in "...".
+void ShowPlayerName(std::string name, int th)
+{
+    if (!Font)
+        return;
+    const int centre = ScreenW() - 122;
+    const int room = 58;
+    const std::string first = TakeLine(Font, name, room);
+    std::string second = name;
+    if (TextLength(Font, second) > room)
+        second = TakeLine(Font, name, room - TextLength(Font, "...")) + "...";
+    const int black = makecol(0, 0, 0);
+    TextDrawCentre(buffer, Font, centre, 346, black, first, true);
+    TextDrawCentre(buffer, Font, centre, 346 + th, black, second, true);
+}
+
 void ShowShipBlocks(const STile& tile, int th)
 {
     const int x = ScreenW() - 90;
@@ -83,6 +117,7 @@ void ShowShipBlocks(const STile& tile, int th)
                   "Hull: " + std::to_string(ship->hull) + "/" + std::to_string(ship->hullMax));
         PanelText(Font, x, 270 + 4 * th,
                   "Cargo: " + std::to_string(ship->cargo) + "/" + std::to_string(ship->cargoMax));
+        ShowPlayerName(ship->name, th);
     }
 }
 

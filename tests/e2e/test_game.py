@@ -133,7 +133,8 @@ def click_tile(game, tile):
 
 def same_world(label):
     """Every screen shows the same sea at every view and the same top bar; where the screens differ, it is the
-    reach overlay: green on the mover's screen, orange on the others."""
+    reach overlay: green on the mover's screen, orange on the others, or the tile of either screen's own ship,
+    which only its own player sees framed and named in yellow."""
     shots = {}
     for view in VIEWS:
         for i, g in players.items():
@@ -149,10 +150,11 @@ def same_world(label):
             ok = ok and ref.region(5, 5, 450, 27) == other.region(5, 5, 450, 27)
             # Which of the two screens belongs to the player to move, and so shows the reach in green.
             green = ref if bot.turn == 0 else other if bot.turn == i else None
+            own = {(bot.ship(j)["x"], bot.ship(j)["y"]) for j in (0, i)}
             for y in range(33, 600, 3):
                 for x in range(0, 627, 3):
                     a, b = ref.at(x, y), other.at(x, y)
-                    if a == b:
+                    if a == b or ((x + view[0]) // 64, (y + view[1]) // 64) in own:
                         continue
                     g, o = (a, b) if green is ref else (b, a)
                     if green is None or not (g[1] > o[1] and o[0] > g[0] and g[2] == o[2]):

@@ -80,13 +80,28 @@ whales_c = [set((x, y) for y in range(33, 600) for x in range(627) if s.at(x, y)
 run.check(whales_h == whales_c and any(whales_h), "the whale stands on the same tile on both screens")
 
 # Everywhere else the two screens show the same sea; where they differ lies the reach of the host's ship,
-# green for the host (its player moves) and orange for the client.
+# green for the host (its player moves) and orange for the client, or the tile of either screen's own ship,
+# which only its own player sees framed and named in yellow.
+OWN = (255, 230, 0)
+VIEW_OFFSETS = [(0, 0), (320, 0), (320, 340), (0, 340)]  # the order in which views() visits the corners
+
+
+def own_tiles(shot, view):
+    return {((x + view[0]) // 64, (y + view[1]) // 64) for y in range(33, 600) for x in range(627)
+            if shot.at(x, y) == OWN}
+
+
+framed = [own_tiles(s, v) for s, v in zip(hv, VIEW_OFFSETS)]
+framed_c = [own_tiles(s, v) for s, v in zip(cv, VIEW_OFFSETS)]
+run.check(len(set().union(*framed)) == 1 and len(set().union(*framed_c)) == 1,
+          "each screen frames one ship, its own: %s and %s" % (set().union(*framed), set().union(*framed_c)))
 diff = green = 0
-for a, b in zip(hv, cv):
+for a, b, view, fa, fb in zip(hv, cv, VIEW_OFFSETS, framed, framed_c):
+    skip = fa | fb
     for y in range(33, 600):
         for x in range(627):
             pa, pb = a.at(x, y), b.at(x, y)
-            if pa != pb:
+            if pa != pb and ((x + view[0]) // 64, (y + view[1]) // 64) not in skip:
                 diff += 1
                 green += pa[1] > pb[1] and pb[0] > pa[0] and pa[2] == pb[2]
 run.check(diff >= 64 * 64, "the reach overlay covers at least one tile (%d pixels differ)" % diff)
