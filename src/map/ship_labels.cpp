@@ -76,7 +76,8 @@ SLabelPlace ShipLabelPlace(size_t index)
     const int w = TextLength(Font12, ship->name) + 2 * PadX;
     const int h = TextHeight(Font12) + PadTop + PadBottom;
     const int x = tile.x1 + CMap::TileSize / 2 - w / 2;
-    const int y = tile.y2 + 1 - h * (1 + EarlierShipsOnTile(index));
+    // Just above the bottom edge of the own ship's frame, so that the frame stays whole.
+    const int y = tile.y2 + 1 - FrameWidth - h * (1 + EarlierShipsOnTile(index));
     // The right and bottom edges give way first, so a name wider than the view still starts at its left edge.
     place.x1 = std::max(sea.x1, std::min(x, sea.x2 + 1 - w));
     place.y1 = std::max(sea.y1, std::min(y, sea.y2 + 1 - h));

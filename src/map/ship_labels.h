@@ -8,9 +8,10 @@
 int OwnShipColour();
 
 // Where the name of ship `index` of GShip goes this frame: the plate behind it (corners inclusive) and the top
-// left of the text. The plate sits centred at the bottom of the ship's tile, one plate higher for each earlier
-// ship on the same tile, and is shifted as far as needed to lie whole on the visible sea (below the top bar and
-// left of the panel). `shown` is false for a ship without a name, or whose tile lies wholly off the visible sea.
+// left of the text. The plate sits centred at the bottom of the ship's tile, just above the bottom edge of a
+// frame, one plate higher for each earlier ship on the same tile, and is shifted as far as needed to lie whole
+// on the visible sea (below the top bar and left of the panel). `shown` is false for a ship without a name, or
+// whose tile lies wholly off the visible sea.
 struct SLabelPlace {
     bool shown = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -1,6 +1,8 @@
 #include "ui/side_panel.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "economy/port.h"
 #include "map/map.h"
@@ -69,38 +71,48 @@ void ShowStatusBar()
     ShowNetStatus();
 }
 
-// Splits off the longest start of `text` that fits in `room` pixels, broken at a space when that start holds
-// one; the space goes with neither part.
-std::string TakeLine(CTextFont* font, std::string& text, int room)
+// A name in at most two lines of `room` pixels: whole when it fits; else broken at a space, or else at the
+// letter that gives the two most even lines; a name too long even for two lines ends in "...".
+std::pair<std::string, std::string> NameLines(CTextFont* font, const std::string& name, int room)
 {
-    size_t n = text.size();
-    while (n > 0 && TextLength(font, text.substr(0, n)) > room)
-        --n;
-    const size_t space = n < text.size() ? text.rfind(' ', n) : std::string::npos;
-    if (space != std::string::npos && space > 0)
-        n = space;
-    std::string line = text.substr(0, n);
-    text.erase(0, n);
-    if (!text.empty() && text[0] == ' ')
-        text.erase(0, 1);
-    return line;
+    auto fits = [&](const std::string& s) { return TextLength(font, s) <= room; };
+    if (fits(name))
+        return {name, ""};
+    for (size_t cut = name.rfind(' '); cut != std::string::npos && cut > 0; cut = name.rfind(' ', cut - 1))
+        if (fits(name.substr(0, cut)) && fits(name.substr(cut + 1)))
+            return {name.substr(0, cut), name.substr(cut + 1)};
+
+    size_t best = 1;
+    int bestWidth = -1;
+    for (size_t k = 1; k < name.size(); ++k) {
+        const int w = std::max(TextLength(font, name.substr(0, k)), TextLength(font, name.substr(k)));
+        if (bestWidth < 0 || w < bestWidth) {
+            best = k;
+            bestWidth = w;
+        }
+    }
+    if (bestWidth >= 0 && bestWidth <= room)
+        return {name.substr(0, best), name.substr(best)};
+
+    size_t k = name.size();
+    while (k > 0 && !fits(name.substr(0, k)))
+        --k;
+    std::string rest = name.substr(k);
+    while (!rest.empty() && !fits(rest + "..."))
+        rest.pop_back();
+    return {name.substr(0, k), rest + "..."};
 }
 
-// The player's name under the helm picture, left of the ship block's rows, on up to two centred lines; a name
-// longer than that ends in "...".
-void ShowPlayerName(std::string name, int th)
+// The player's name under the helm picture, left of the ship block's rows, on up to two centred lines.
+void ShowPlayerName(const std::string& name, int th)
 {
     if (!Font)
         return;
+    const auto lines = NameLines(Font, name, 58);
     const int centre = ScreenW() - 122;
-    const int room = 58;
-    const std::string first = TakeLine(Font, name, room);
-    std::string second = name;
-    if (TextLength(Font, second) > room)
-        second = TakeLine(Font, name, room - TextLength(Font, "...")) + "...";
     const int black = makecol(0, 0, 0);
-    TextDrawCentre(buffer, Font, centre, 346, black, first, true);
-    TextDrawCentre(buffer, Font, centre, 346 + th, black, second, true);
+    TextDrawCentre(buffer, Font, centre, 346, black, lines.first, true);
+    TextDrawCentre(buffer, Font, centre, 346 + th, black, lines.second, true);
 }
 
 void ShowShipBlocks(const STile& tile, int th)

@@ -4,20 +4,29 @@ Each test is a script that runs from anywhere, builds a `Run`, drives one or mor
 """
 import ctypes
 import os
+import queue
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = os.environ.get("TIDEWATER_GAME", os.path.join(ROOT, "build", "release", "tidewater"))
+BOT = os.path.join(ROOT, "build", "release", "scripted_player")
+BOT = os.environ.get("TIDEWATER_BOT", BOT)
 
 FACE = (191, 154, 99)
 EDGE = (151, 115, 60)
 TOP_BAR = (140, 100, 63)
 WHALE = (200, 0, 0)
+
+# The four corners of the scroll range, which together show the whole sea, and the arrow keys that reach them.
+VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
+VIEW_KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"),
+             (320, 340): ("Right", "Down")}
 
 
 class Image:
@@ -114,6 +123,14 @@ class Game:
             self.xdo("key", "--delay", 100, keysym)
         time.sleep(0.2 * self.pace)
 
+    def scroll_to(self, view):
+        """Hold the two arrow keys that take the view to one of the VIEWS, long enough to reach it."""
+        h, v = VIEW_KEYS[view]
+        self.xdo("keydown", h, v)
+        time.sleep(0.6)
+        self.xdo("keyup", h, v)
+        time.sleep(0.2)
+
     def shot(self, name):
         path = os.path.join(self.run.out, name + ".png")
         subprocess.run(["import", "-window", self.win, path], env=self.env, check=True, capture_output=True)
@@ -178,6 +195,71 @@ class Game:
         time.sleep(0.5)
 
 
+class Bot:
+    """The scripted player: what it has heard of the game, and its commands."""
+
+    def __init__(self, run, name="Bot"):
+        self.log = open(os.path.join(run.out, "bot.log" if name == "Bot" else "bot_%s.log" % name), "w")
+        self.proc = subprocess.Popen([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        run.bots.append(self)
+        self.lines = queue.Queue()
+        self.ships = {}      # index -> dict
+        self.names = {}
+        self.turn = self.nr = None
+        self.whale = None
+        self.won = False
+        self.id = None
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.log.write(line)
+            self.log.flush()
+            self.lines.put(line.split())
+
+    def pump(self, seconds=0.0):
+        end = time.time() + seconds
+        while True:
+            try:
+                w = self.lines.get(timeout=max(0.0, end - time.time()) if seconds else 0.05)
+            except queue.Empty:
+                if time.time() >= end:
+                    return
+                continue
+            if w[0] == "id":
+                self.id = int(w[1])
+            elif w[0] == "info":
+                i = int(w[1])
+                self.names[i] = w[4]
+                self.ships.setdefault(i, {}).update(x=int(w[2]), y=int(w[3]))
+            elif w[0] == "ship":
+                keys = ["x", "y", "size", "ap", "gold", "harpoons", "small", "large", "huge", "other", "cargo"]
+                self.ships.setdefault(int(w[1]), {}).update(zip(keys, map(int, w[2:])))
+            elif w[0] == "turn":
+                self.turn, self.nr = int(w[1]), int(w[2])
+                self.whale = (int(w[3]), int(w[4]))
+            elif w[0] == "sent" and w[1] == "turn":
+                # The host passes the scripted player's own turn state on to the others, not back to it.
+                self.turn, self.nr = int(w[2]), int(w[3])
+            elif w[0] == "won":
+                self.won = True
+
+    def until(self, cond, seconds=5.0):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(0.05)
+            if cond():
+                return True
+        return False
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+
+    def ship(self, i):
+        return self.ships[i]
+
+
 class Run:
     def __init__(self, name):
         self.name = name
@@ -185,6 +267,7 @@ class Run:
         os.makedirs(self.out, exist_ok=True)
         self.fails = 0
         self.games = []
+        self.bots = []
         self.servers = []
 
     def display(self, n):
@@ -220,6 +303,14 @@ class Run:
         return self.check(got == want, "%s: got %s, want %s" % (what, got, want))
 
     def finish(self):
+        for b in self.bots:
+            # A scripted player leaves when its commands end.
+            try:
+                b.proc.stdin.close()
+                b.proc.wait(3)
+            except (OSError, subprocess.TimeoutExpired):
+                b.proc.kill()
+                b.proc.wait()
         for g in self.games:
             if g.proc.poll() is None:
                 g.proc.send_signal(signal.SIGTERM)

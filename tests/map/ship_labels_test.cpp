@@ -80,7 +80,7 @@ TEST_P(GroundTest, TheNameSitsAtTheBottomOfItsTileAndReadsOnAnyGround)
     EXPECT_GE(p.x1, t.x1);
     EXPECT_LE(p.x2, t.x2);
     EXPECT_LE(std::abs((p.x1 + p.x2) / 2 - (t.x1 + t.x2) / 2), 1) << "centred on the tile";
-    EXPECT_EQ(p.y2, t.y2);
+    EXPECT_EQ(p.y2, t.y2 - 2) << "just above the bottom edge of a frame";
     EXPECT_GT(p.y1, t.y1 + 32) << "in the lower half of the tile";
     EXPECT_TRUE(NameShown(0, White));
     const int plate = getpixel(buffer, p.x1, p.y1);
@@ -131,6 +131,7 @@ TEST_F(LabelTest, TheOwnShipWearsAFrameAndItsNameInTheFramesColour)
         EXPECT_EQ(getpixel(buffer, t.x1 + inset, t.y1 + 30), OwnShipColour());
         EXPECT_EQ(getpixel(buffer, t.x2 - inset, t.y1 + 30), OwnShipColour());
         EXPECT_EQ(getpixel(buffer, t.x1 + 30, t.y1 + inset), OwnShipColour());
+        EXPECT_EQ(getpixel(buffer, t.x1 + 32, t.y2 - inset), OwnShipColour()) << "the name leaves the frame whole";
     }
     EXPECT_EQ(getpixel(buffer, t.x1 + 2, t.y1 + 30), ground) << "a frame, not a fill";
     const STileRect other = TileOf(*GShip[0]);

@@ -9,6 +9,7 @@
 #include "map/world_draw.h"
 #include "map/map.h"
 #include "platform/text.h"
+#include "support/play_world.h"
 #include "support/sea_world.h"
 #include "ui/side_panel.h"
 #include "units/ship.h"
@@ -340,16 +341,26 @@ TEST_F(PanelTest, APlayersNameStaysUnderTheHelmOnAtMostTwoLines)
     ASSERT_GT(TextLength(Font, "Captain Ahab"), right - left + 1);
     ASSERT_LE(TextLength(Font, "Captain"), right - left + 1);
     CShip* ship = sea::AddShip(2, 3);
+    ASSERT_GT(TextLength(Font, "Queequeg Q"), right - left + 1);
     const struct {
         const char* name;
         bool twoLines;
-    } cases[] = {{"Ahab", false}, {"Captain Ahab", true}, {"Bartholomew Roberts of the Sea", true}};
+    } cases[] = {{"Ahab", false},
+                 {"Captain Ahab", true},
+                 {"QueequegQu", true},
+                 {"Bartholomew Roberts of the Sea", true}};
     for (const auto& c : cases) {
         const SInk ink = NameInk(*ship, c.name);
         EXPECT_TRUE(ink.x1 >= left && ink.x2 <= right && ink.y1 >= top && ink.y2 <= bottom)
             << c.name << ": " << ink.x1 << "," << ink.y1 << " to " << ink.x2 << "," << ink.y2;
         EXPECT_EQ(ink.y2 > top + 22, c.twoLines) << c.name;
     }
+
+    // A name with a space breaks there, each part centred under the helm.
+    NameInk(*ship, "Captain Ahab");
+    const int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
+    EXPECT_TRUE(play::TextShownAt(Font, 678, 346, "Captain", black, white, true, true));
+    EXPECT_TRUE(play::TextShownAt(Font, 678, 368, "Ahab", black, white, true, true));
 }
 
 // --- The world layers of a frame ----------------------------------------------------------------------------
