@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 
 scripts/setup.sh --tests || { echo "0 passed, 1 failed: setup or build"; exit 1; }
 
+# Every process this run starts carries this mark in its environment; what is left running at the end is told
+# from the other programs on the machine by it.
+export TIDEWATER_TEST_RUN="$$.$(date +%s%N)"
+
 passed=0
 failed=0
 failures=()
@@ -41,10 +45,38 @@ for t in tests/e2e/test_*.py; do
   [ -e "$t" ] || continue
   name="end to end: $(basename "$t" .py)"
   echo "=== $name"
-  timeout 600 scripts/isolated.sh /usr/bin/python3 "$t"
+  # On time-out the harness gets SIGTERM and ends what the test started; SIGKILL follows if it does not end.
+  timeout -k 30 600 scripts/isolated.sh /usr/bin/python3 "$t"
   status=$?
   if [ "$status" -eq 0 ]; then count "$name" 1 0 0; else count "$name" 0 1 "$status"; fi
 done
+
+# left_over: the games, displays, valgrind runs, message boxes and scripted players of this run that still run.
+left_over() {
+  local env pid name
+  for env in /proc/[0-9]*/environ; do
+    grep -qzx "TIDEWATER_TEST_RUN=$TIDEWATER_TEST_RUN" "$env" 2>/dev/null || continue
+    pid=${env#/proc/}
+    pid=${pid%/environ}
+    name=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
+    case $name in
+      tidewater | Xvfb | valgrind* | memcheck-* | xmessage | scripted_player) echo "$pid $name" ;;
+    esac
+  done
+}
+
+echo "=== processes left running"
+left=$(left_over)
+if [ -n "$left" ]; then
+  echo "$left" | sed 's/^/still running: /'
+  # A SIGTERM, a moment to end, then SIGKILL for whatever ignored it.
+  echo "$left" | while read -r pid _; do kill -TERM "$pid" 2>/dev/null; done
+  sleep 2
+  left_over | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
+  count "processes left running" 0 1 1
+else
+  echo "none"
+fi
 
 echo
 [ "${#failures[@]}" -gt 0 ] && printf 'FAILED: %s\n' "${failures[@]}"

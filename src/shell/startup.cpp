@@ -1,7 +1,10 @@
 #include "shell/startup.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "map/world_draw.h"
 #include "platform/endpoint.h"
@@ -45,10 +48,26 @@ bool LoadImage(BITMAP*& slot, const char* path, bool png)
     return true;
 }
 
+// An X server that has just lost its last client resets itself, and drops any connection that arrives in
+// that moment; the library's start then fails without a reason. A few tries, a moment apart, get past it.
+bool StartLibrary()
+{
+    std::string reason;
+    const auto start = [&reason] {
+        if (allegro_init() == 0)
+            return true;
+        reason = allegro_error;
+        return false;
+    };
+    if (RetryStep(start, allegro_exit, 5, 100))
+        return true;
+    return Fail(LibraryStartError(reason.c_str(), std::getenv("DISPLAY")));
+}
+
 bool BringUpLibrary(int width, int height, bool fullScreen)
 {
-    if (allegro_init() != 0)
-        return Fail(std::string("Could not start the graphics library: ") + allegro_error);
+    if (!StartLibrary())
+        return false;
     libraryUp = true;
 
     const int depth = desktop_color_depth();
@@ -113,6 +132,32 @@ void ReportStartupError()
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Tidewater could not start.\n%s\n", startupError.c_str());
     }
+}
+
+bool RetryStep(const std::function<bool()>& step, const std::function<void()>& release, int tries,
+               int firstPauseMs)
+{
+    int pause = firstPauseMs;
+    for (int i = 0; i < tries; i++) {
+        if (i > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            pause *= 2;
+        }
+        if (step())
+            return true;
+        release();
+    }
+    return false;
+}
+
+std::string LibraryStartError(const char* reason, const char* display)
+{
+    std::string why = "Could not start the graphics library: ";
+    if (reason && *reason)
+        return why + reason;
+    if (!display || !*display)
+        return why + "no display is set (DISPLAY is empty).";
+    return why + "the display \"" + display + "\" did not accept a connection.";
 }
 
 bool Init(int width, int height, bool fullScreen)

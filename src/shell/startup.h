@@ -7,6 +7,7 @@
 // called after a failed Init.
 #pragma once
 
+#include <functional>
 #include <string>
 
 bool Init(int width, int height, bool fullScreen);
@@ -26,3 +27,13 @@ const std::string& StartupError();
 
 // Show a start-up failure on standard error and in a message box.
 void ReportStartupError();
+
+// Run a start-up step that can fail for a moment, up to `tries` times. After a failed try `release` hands back
+// whatever that try took, and the next try follows a pause that starts at `firstPauseMs` and doubles each time.
+// True as soon as one try succeeds.
+bool RetryStep(const std::function<bool()>& step, const std::function<void()>& release, int tries,
+               int firstPauseMs);
+
+// The sentence for a graphics library that did not start: the library's own reason, or, when it gives none
+// (its X11 start says nothing when the display refuses the connection), one of ours naming the display.
+std::string LibraryStartError(const char* reason, const char* display);

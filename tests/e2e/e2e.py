@@ -1,7 +1,10 @@
 """Shared helpers for the end-to-end tests: virtual displays, the real game, xdotool input, screenshot pixels.
 
 Each test is a script that runs from anywhere, builds a `Run`, drives one or more games and calls `run.finish()`.
+Whatever happens on the way (a failed check, an error in the test, a time-out's SIGTERM, Ctrl-C), the `Run` ends
+every process it started, each with the children it made, and says what it saw instead of a Python traceback.
 """
+import atexit
 import ctypes
 import os
 import queue
@@ -12,6 +15,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = os.environ.get("TIDEWATER_GAME", os.path.join(ROOT, "build", "release", "tidewater"))
@@ -69,12 +73,20 @@ class Game:
         self.name = name
         self.env = dict(os.environ, DISPLAY=":%d" % display)
         self.log = open(os.path.join(run.out, name + ".log"), "w")
-        self.proc = subprocess.Popen(list(wrapper) + [GAME], cwd=workdir, env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = run.spawn(list(wrapper) + [GAME], cwd=workdir, env=self.env, stdout=self.log,
+                              stderr=subprocess.STDOUT)
         run.games.append(self)
         self.win = None
 
     def xdo(self, *args):
-        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True)
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, text=True,
+                              timeout=60)
+
+    def _win(self):
+        """The game's window; a game without one stops the run with a report rather than a crash."""
+        if self.win is None:
+            self.run.stop("%s has a window to send input to" % self.name)
+        return self.win
 
     def window(self, timeout=10):
         deadline = time.time() + timeout
@@ -90,10 +102,10 @@ class Game:
         return None
 
     def title(self):
-        return self.xdo("getwindowname", self.win).stdout.strip()
+        return self.xdo("getwindowname", self._win()).stdout.strip()
 
     def move(self, x, y, dwell=0.15):
-        self.xdo("mousemove", "--window", self.win, x, y)
+        self.xdo("mousemove", "--window", self._win(), x, y)
         time.sleep(dwell * self.pace)
 
     def hover(self, x, y):
@@ -111,7 +123,7 @@ class Game:
 
     def type(self, text):
         # The game takes one key per frame; with several games sharing the processors a frame can be slow.
-        self.xdo("type", "--window", self.win, "--delay", int(250 * self.pace), text)
+        self.xdo("type", "--window", self._win(), "--delay", int(250 * self.pace), text)
         time.sleep(0.2 * self.pace)
 
     def key(self, keysym, hold=0.0):
@@ -133,7 +145,10 @@ class Game:
 
     def shot(self, name):
         path = os.path.join(self.run.out, name + ".png")
-        subprocess.run(["import", "-window", self.win, path], env=self.env, check=True, capture_output=True)
+        shot = subprocess.run(["import", "-window", self._win(), path], env=self.env, capture_output=True,
+                              timeout=60)
+        if shot.returncode != 0:
+            self.run.stop("a screenshot of %s (%s)" % (self.name, shot.stderr.decode(errors="replace").strip()))
         return Image(path)
 
     def close_window(self):
@@ -155,7 +170,7 @@ class Game:
         dpy = x11.XOpenDisplay((":%d" % self.display).encode())
         ev = ClientMessage()
         ev.type = 33  # ClientMessage
-        ev.window = int(self.win)
+        ev.window = int(self._win())
         ev.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
         ev.format = 32
         ev.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
@@ -171,7 +186,7 @@ class Game:
 
     def output(self):
         self.log.flush()
-        with open(self.log.name) as f:
+        with open(self.log.name, errors="replace") as f:
             return f.read()
 
     # The menus, as a player goes through them.
@@ -200,8 +215,7 @@ class Bot:
 
     def __init__(self, run, name="Bot"):
         self.log = open(os.path.join(run.out, "bot.log" if name == "Bot" else "bot_%s.log" % name), "w")
-        self.proc = subprocess.Popen([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        run.bots.append(self)
+        self.proc = run.spawn([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         self.ships = {}      # index -> dict
         self.names = {}
@@ -261,35 +275,58 @@ class Bot:
 
 
 class Run:
+    """One test: its output folder, its checks, and every process it started."""
+
     def __init__(self, name):
         self.name = name
         self.out = os.path.join(ROOT, "tests", "e2e", "out", name)
         os.makedirs(self.out, exist_ok=True)
         self.fails = 0
         self.games = []
-        self.bots = []
+        self.procs = []     # every process started, each the leader of a process group of its own
         self.servers = []
+        self.ended = False
+        atexit.register(self.end_all)
+        sys.excepthook = self._on_error
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(sig, self._on_signal)
+
+    def spawn(self, args, **kwargs):
+        """Start a process in a process group of its own, so that it ends with every child it made (the game
+        under valgrind, a message box of the game); it is ended when the run ends."""
+        proc = subprocess.Popen(args, start_new_session=True, **kwargs)
+        self.procs.append(proc)
+        return proc
 
     def display(self, n):
-        for f in ("/tmp/.X%d-lock" % n, "/tmp/.X11-unix/X%d" % n):
+        lock = "/tmp/.X%d-lock" % n
+        holder = _lock_holder(lock)
+        if holder:
+            self.stop("display :%d is free (process %d holds it)" % (n, holder))
+        for f in (lock, "/tmp/.X11-unix/X%d" % n):
             if os.path.exists(f):
                 os.remove(f)
         log = open(os.path.join(self.out, "xvfb%d.log" % n), "w")
-        self.servers.append(subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                             stdout=log, stderr=subprocess.STDOUT))
+        # Without -noreset the server resets whenever its last client leaves, and drops a connection that
+        # arrives in that moment: a game starting while xdotool polls would then fail to reach the display.
+        server = self.spawn(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                            stdout=log, stderr=subprocess.STDOUT)
+        self.servers.append(server)
         env = dict(os.environ, DISPLAY=":%d" % n)
         for _ in range(100):
-            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
+            if server.poll() is not None:
+                break
+            if subprocess.run(["xdpyinfo"], env=env, capture_output=True, timeout=30).returncode == 0:
                 return n
             time.sleep(0.1)
-        self.check(False, "display :%d started" % n)
-        self.finish()
+        self.stop("display :%d started (its log: %s)%s" % (n, log.name, _tail(log.name)))
 
-    def game(self, display, name, workdir=ROOT):
-        g = Game(self, display, name, workdir)
-        if not g.window():
-            self.check(False, "%s opened its window (log: %s)" % (name, g.output()))
-            self.finish()
+    def game(self, display, name, workdir=ROOT, wrapper=(), pace=1.0, timeout=10):
+        """A game that has opened its window; one that does not stops the run with what it printed."""
+        g = Game(self, display, name, workdir, wrapper, pace)
+        if not g.window(timeout):
+            state = "is still running" if g.proc.poll() is None else "ended with status %s" % g.proc.returncode
+            self.stop("%s opened its window within %d s (it %s)" % (name, timeout, state))
         time.sleep(1.0)
         return g
 
@@ -297,29 +334,101 @@ class Run:
         print(("ok: " if ok else "FAIL: ") + what, flush=True)
         if not ok:
             self.fails += 1
+            self._show_games()
         return ok
 
     def equal(self, got, want, what):
         return self.check(got == want, "%s: got %s, want %s" % (what, got, want))
 
+    def stop(self, what):
+        """A check that the rest of the test cannot go on without has failed: report it and end the run."""
+        self.check(False, what)
+        self.finish()
+
     def finish(self):
-        for b in self.bots:
-            # A scripted player leaves when its commands end.
-            try:
-                b.proc.stdin.close()
-                b.proc.wait(3)
-            except (OSError, subprocess.TimeoutExpired):
-                b.proc.kill()
-                b.proc.wait()
-        for g in self.games:
-            if g.proc.poll() is None:
-                g.proc.send_signal(signal.SIGTERM)
-                try:
-                    g.proc.wait(3)
-                except subprocess.TimeoutExpired:
-                    g.proc.kill()
-        for s in self.servers:
-            s.terminate()
-            s.wait()
+        self.end_all()
         print(("PASS " if self.fails == 0 else "FAILED ") + self.name, flush=True)
         sys.exit(0 if self.fails == 0 else 1)
+
+    def end_all(self):
+        """End every process the run started, games and helpers first, then the displays; once."""
+        if self.ended:
+            return
+        self.ended = True
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_IGN)
+        servers = [p for p in self.procs if p in self.servers]
+        for group in ([p for p in self.procs if p not in servers], servers):
+            for p in group:
+                _signal_group(p, signal.SIGTERM)
+                _signal_group(p, signal.SIGCONT)   # a stopped process takes SIGTERM only once it runs again
+            deadline = time.time() + 3
+            for p in group:
+                try:
+                    p.wait(max(0.1, deadline - time.time()))
+                except subprocess.TimeoutExpired:
+                    pass
+                # The group may outlive its leader (a message box whose game has ended).
+                _signal_group(p, signal.SIGKILL)
+                p.wait()
+
+    def _show_games(self):
+        """What a failed check saw: each game's screen and the end of its log."""
+        for i, g in enumerate(self.games):
+            if g.proc.poll() is None:
+                path = os.path.join(self.out, "failed%d_%s.png" % (self.fails, g.name))
+                shot = subprocess.run(["import", "-window", "root", path], env=g.env, capture_output=True,
+                                      timeout=60)
+                print("  screen of %s: %s" % (g.name, path if shot.returncode == 0 else "none (display gone)"))
+            else:
+                print("  %s has ended with status %s" % (g.name, g.proc.returncode))
+            print("  log of %s: %s%s" % (g.name, g.log.name, _tail(g.log.name)), flush=True)
+
+    def _on_signal(self, signum, frame):
+        self.stop("the test ran to its end (stopped by %s)" % signal.Signals(signum).name)
+
+    def _on_error(self, kind, error, tb):
+        """An error in the test itself: one line naming it and the test's line, the full trace in a file."""
+        if issubclass(kind, SystemExit):
+            return
+        frames = traceback.extract_tb(tb)
+        script = os.path.realpath(sys.argv[0])
+        here = [f for f in frames if os.path.realpath(f.filename) == script] or frames
+        trace = os.path.join(self.out, "error.txt")
+        with open(trace, "w") as f:
+            f.write("".join(traceback.format_exception(kind, error, tb)))
+        self.fails += 1
+        print("FAIL: the test stopped on %s: %s (%s line %d; trace in %s)"
+              % (kind.__name__, error, os.path.basename(here[-1].filename), here[-1].lineno, trace), flush=True)
+        self._show_games()
+        self.end_all()
+        print("FAILED " + self.name, flush=True)
+
+
+def _signal_group(proc, sig):
+    try:
+        os.killpg(proc.pid, sig)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def _lock_holder(lock):
+    """The process that holds a display's lock file, or None when the file is missing or left by a dead one."""
+    try:
+        with open(lock) as f:
+            pid = int(f.read().strip())
+        os.kill(pid, 0)
+    except PermissionError:
+        pass            # alive, but another user's
+    except (OSError, ValueError):
+        return None
+    return pid
+
+
+def _tail(path, lines=5):
+    try:
+        with open(path, errors="replace") as f:
+            last = f.read().splitlines()[-lines:]
+    except OSError:
+        return " (missing)"
+    return "".join("\n    | " + line for line in last) if last else " (empty)"

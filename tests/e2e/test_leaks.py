@@ -4,15 +4,14 @@ import os
 import re
 import time
 
-from e2e import FACE, Game, Run
+from e2e import FACE, Run
 
 run = Run("leaks")
 D = run.display(89)
 log = os.path.join(run.out, "valgrind.log")
 valgrind = ["valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect", "--log-file=" + log]
 
-g = Game(run, D, "game", wrapper=valgrind, pace=10)
-run.check(g.window(timeout=120) is not None, "the game opened its window under valgrind")
+g = run.game(D, "game", wrapper=valgrind, pace=10, timeout=120)
 time.sleep(5)
 g.host("Pip")
 g.click(725, 462)  # Fish

@@ -1,5 +1,6 @@
 """The main menu as a player sees it: the dialog, the name input and Exit at their places; a typed name brings
-Start; Exit ends the program cleanly; a missing data file stops the start with a message naming it."""
+Start; Exit ends the program cleanly; a missing data file stops the start with a message naming it, and a display
+that cannot be reached with a message naming the display."""
 import os
 import shutil
 import subprocess
@@ -60,17 +61,16 @@ def start_without_cursor():
     return b
 
 
-# Once, on a loaded machine, the library itself failed to reach the virtual display right after another game
-# had closed on it; that is not what this check is about, so such a start is tried again.
-for attempt in range(3):
-    b = start_without_cursor()
-    status = b.wait_exit(5)
-    if "Could not start the graphics library" not in b.output():
-        break
-    print("note: the graphics library did not start (%r); trying again" % b.output())
-    time.sleep(1)
+b = start_without_cursor()
+status = b.wait_exit(5)
 run.check(status not in (None, 0), "a missing file ends the start with a non-zero status (%s)" % status)
 run.check("data/cursor.bmp" in b.output(), "the message names data/cursor.bmp: %r" % b.output())
 shutil.rmtree(tmp)
+
+# A display that nobody serves: the start gives up after its tries and says which display it could not reach.
+n = Game(run, 90, "no_display")
+run.equal(n.wait_exit(20), 1, "a start without a display server ends with status 1")
+run.equal(n.output(), 'tidewater: Could not start the graphics library: the display ":90" did not accept a '
+          'connection.\n', "the message names the display")
 
 run.finish()

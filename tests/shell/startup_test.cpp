@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "shell/game_state.h"
 #include "shell/startup.h"
@@ -94,6 +95,58 @@ TEST_F(StartupTest, ATilesetWithFewerThanFourCellsStopsTheStart)
     destroy_bitmap(small);
     EXPECT_FALSE(LoadGame());
     EXPECT_NE(StartupError().find("data/tileset.bmp"), std::string::npos) << StartupError();
+}
+
+// A step that fails a given number of times and then succeeds, tried with a number of tries: what the retry
+// returns, and the order of tries (F failed, S succeeded) and releases (r). A failed try is always released
+// before the next one, and a successful one never is.
+TEST(StartupRetry, ReleasesEachFailedTryBeforeTheNextAndStopsAtTheFirstSuccess)
+{
+    struct SCase {
+        int failures, tries;
+        bool ok;
+        std::string trace;
+    };
+    const SCase cases[] = {
+        {0, 5, true, "S"},
+        {1, 5, true, "FrS"},
+        {4, 5, true, "FrFrFrFrS"},
+        {5, 5, false, "FrFrFrFrFr"},
+        {9, 3, false, "FrFrFr"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.failures) + " failures, " + std::to_string(c.tries) + " tries");
+        std::string trace;
+        int left = c.failures;
+        const auto step = [&] {
+            const bool ok = left-- <= 0;
+            trace += ok ? "S" : "F";
+            return ok;
+        };
+        EXPECT_EQ(RetryStep(step, [&] { trace += "r"; }, c.tries, 0), c.ok);
+        EXPECT_EQ(trace, c.trace);
+    }
+}
+
+// The library's X11 start gives no reason when the display refuses it; the player still reads one.
+TEST(StartupRetry, TheLibraryFailureAlwaysCarriesAReason)
+{
+    struct SCase {
+        const char* reason;
+        const char* display;
+        const char* says;
+    };
+    const SCase cases[] = {
+        {"Unable to find a suitable graphics driver", ":1", "Unable to find a suitable graphics driver"},
+        {"", ":89", "the display \":89\" did not accept a connection."},
+        {nullptr, ":0.0", "the display \":0.0\" did not accept a connection."},
+        {"", "", "no display is set (DISPLAY is empty)."},
+        {"", nullptr, "no display is set (DISPLAY is empty)."},
+    };
+    for (const SCase& c : cases) {
+        const std::string got = LibraryStartError(c.reason, c.display);
+        EXPECT_EQ(got, std::string("Could not start the graphics library: ") + c.says);
+    }
 }
 
 } // namespace
