@@ -32,6 +32,19 @@ VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
 VIEW_KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"),
              (320, 340): ("Right", "Down")}
 
+OWN = (255, 230, 0)  # the frame and the name of a player's own ship, on that player's screen only
+
+
+def by_own_ship(x, y, view, tiles):
+    """Whether the screen pixel (x, y) at this view lies on one of these tiles, or where the name of a ship on it
+    may be pushed to stay on the visible sea (a short name: up to 40 pixels beside the tile, 16 above or below).
+    Two screens differ there by design: only the own ship's player sees it framed and named in yellow."""
+    for tx, ty in tiles:
+        left, top = tx * 64 - view[0], ty * 64 - view[1]
+        if left - 40 <= x < left + 104 and top - 16 <= y < top + 80:
+            return True
+    return False
+
 
 class Image:
     """A screenshot or image file, read through ImageMagick into plain RGB rows."""

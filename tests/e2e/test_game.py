@@ -8,7 +8,7 @@ shows the victory screen, whose OK ends each program."""
 import os
 import time
 
-from e2e import EDGE, FACE, ROOT, VIEWS, Bot, Image, Run
+from e2e import EDGE, FACE, ROOT, VIEWS, Bot, Image, Run, by_own_ship
 
 PORTS = [(7, 0), (7, 14), (0, 7), (14, 7)]
 PRICES = [4, 10, 15, 8]
@@ -55,8 +55,7 @@ def click_tile(game, tile):
 
 def same_world(label):
     """Every screen shows the same sea at every view and the same top bar; where the screens differ, it is the
-    reach overlay: green on the mover's screen, orange on the others, or the tile of either screen's own ship,
-    which only its own player sees framed and named in yellow."""
+    reach overlay: green on the mover's screen, orange on the others, or by either screen's own ship."""
     shots = {}
     for view in VIEWS:
         for i, g in players.items():
@@ -76,10 +75,11 @@ def same_world(label):
             for y in range(33, 600, 3):
                 for x in range(0, 627, 3):
                     a, b = ref.at(x, y), other.at(x, y)
-                    if a == b or ((x + view[0]) // 64, (y + view[1]) // 64) in own:
+                    if a == b or by_own_ship(x, y, view, own):
                         continue
                     g, o = (a, b) if green is ref else (b, a)
-                    if green is None or not (g[1] > o[1] and o[0] > g[0] and g[2] == o[2]):
+                    # Under a name's translucent plate the overlay shows faintly: as green or as orange at least.
+                    if green is None or not (g[1] >= o[1] and o[0] >= g[0] and g[2] == o[2]):
                         ok = False
     run.check(ok, "%s: every screen shows the same sea and the same top bar" % label)
     for g in players.values():

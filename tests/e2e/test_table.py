@@ -8,11 +8,10 @@ the panel; on the joiner's screen the frame is round the joiner's ship."""
 import os
 import time
 
-from e2e import ROOT, VIEWS, Bot, Image, Run
+from e2e import OWN, ROOT, VIEWS, Bot, Image, Run
 
 YOUR_TURN = "Tidewater - your turn"
 PLAIN = "Tidewater"
-OWN = (255, 230, 0)
 
 
 def wait_titles(want, seconds=5.0):
