@@ -16,7 +16,8 @@
 
 namespace {
 
-// The game's own resources and a world in play: three ships, one of them on the hovered tile, the first to move.
+// The game's own resources and a world in play: three named ships, one of them on the hovered tile, the first
+// to move and this machine's own.
 struct SFrameWorld {
     bool ok = false;
     const char* missing = nullptr;
@@ -34,10 +35,12 @@ struct SFrameWorld {
         if (!BMenuRight)
             return Missing("data/menu.png");
         Font = TextLoadFont("data/serafina.ttf");
+        Font12 = TextLoadFont("data/font.ttf");
         Font14 = TextLoadFont("data/font.ttf");
-        if (!Font || !Font14)
+        if (!Font || !Font12 || !Font14)
             return Missing("the fonts in data/");
         TextSetSize(Font, 22);
+        TextSetSize(Font12, 12);
         TextSetSize(Font14, 14);
 
         ResetWorldForTests();
@@ -80,11 +83,11 @@ struct SFrameWorld {
         if (buffer)
             destroy_bitmap(buffer);
         buffer = nullptr;
-        if (Font)
-            TextDestroyFont(Font);
-        if (Font14)
-            TextDestroyFont(Font14);
-        Font = Font14 = nullptr;
+        for (CTextFont** font : {&Font, &Font12, &Font14}) {
+            if (*font)
+                TextDestroyFont(*font);
+            *font = nullptr;
+        }
         TextExit();
     }
 };

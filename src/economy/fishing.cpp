@@ -4,11 +4,9 @@
 #include <cstdlib>
 
 #include "map/map.h"
-#include "map/world_draw.h"
 #include "platform/text.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/modal.h"
 #include "ui/widgets.h"
 #include "units/ship.h"
 
@@ -97,15 +95,7 @@ SCatch DrawCatch(const CShip& ship, const STile* tile)
 
 void FishingReport(const SCatch& haul)
 {
-    bool closed = false;
-    while (!closed && !CloseRequested) {
-        clear_to_color(buffer, 0);
-        MouseThink();
-        DrawWorld();
-        if (DrawReport(haul) || key[KEY_ENTER])
-            closed = true;
-        FinishModalFrame();
-    }
+    RunModal(GroundWorld, [&haul] { return DrawReport(haul) || key[KEY_ENTER]; });
 }
 
 void GoFishing()

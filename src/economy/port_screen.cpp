@@ -4,11 +4,9 @@
 
 #include "economy/buy.h"
 #include "economy/port.h"
-#include "map/world_draw.h"
 #include "platform/text.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/modal.h"
 #include "ui/widgets.h"
 #include "units/ship.h"
 
@@ -126,23 +124,17 @@ void EnterPort(int x, int y)
     const int cx = (W - 173) / 2;
     const int cy = H / 2;
 
-    bool closed = false;
-    while (!closed && !CloseRequested) {
-        clear_to_color(buffer, 0);
-        MouseThink();
+    RunModal(GroundWorld, [&] {
         const int mx = mouse_x;
         const int my = mouse_y;
         CShip& ship = *ActiveShip();
 
-        DrawWorld();
         if (BITMAP* bg = BMenuBG[1])
             masked_blit(bg, buffer, 0, 0, cx - 200, (H + 30) / 2 - 250, bg->w, bg->h);
         DrawFishColumns(ship, cx, cy);
         for (CBuy* offer : Buy)
             offer->Draw();
         HandleSelling(ship, *port, cx, cy, mx, my);
-        if (BPortOK->Draw() || key[KEY_ENTER])
-            closed = true;
-        FinishModalFrame();
-    }
+        return BPortOK->Draw() || key[KEY_ENTER];
+    });
 }

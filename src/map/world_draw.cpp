@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "map/map.h"
+#include "map/ship_labels.h"
 #include "platform/blend.h"
 #include "platform/text.h"
 #include "shell/data_files.h"
@@ -163,6 +164,7 @@ void DrawWorld()
     if (Whale)
         Whale->Draw();
     DrawShips();
+    DrawShipNames();
     // The tile information that DrawSelected puts under the panel is drawn again over it by ShowMenu. When the
     // panel image hides everything beneath it, that first copy can never be seen: the frame leaves it out and
     // looks exactly the same, for a third less text per frame.

@@ -15,6 +15,6 @@ void DrawShips();     // every ship's sprite on its tile, later ships over earli
 void DrawSelected();  // the additive highlight of the hovered tile, then its tile information
 
 // The world layers of a frame, back to front: terrain, ports, the reach of the ship to move, the whale, the
-// ships, the selection and the side panel. The main loop and the modal screens that keep the sea visible
+// ships, their names, the selection and the side panel. The main loop and the modal screens that keep the sea visible
 // draw through this.
 void DrawWorld();

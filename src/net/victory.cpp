@@ -2,8 +2,7 @@
 
 #include "platform/text.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/modal.h"
 #include "ui/widgets.h"
 #include "units/ship.h"
 
@@ -17,16 +16,12 @@ void ShowEndDialog(const std::string& text)
     const int H = ScreenH();
     CButton ok(W / 2 - 50, H / 2 + 60, W / 2 + 50, H / 2 + 90, makecol(191, 154, 99), makecol(151, 115, 60), "OK");
 
-    bool done = false;
-    while (!done && !CloseRequested) {
-        MouseThink();
-        clear_to_color(buffer, 0);
+    RunModal(GroundBlack, [&] {
         BITMAP* bg = BMenuBG[0];
         masked_blit(bg, buffer, 0, 0, W / 2 - 200, H / 2 - 150, bg->w, bg->h);
         TextDraw(buffer, Font, W / 2 - 160, H / 2 - 90, makecol(0, 0, 0), text, true);
-        done = ok.Draw();
-        FinishModalFrame();
-    }
+        return ok.Draw();
+    });
 }
 
 } // namespace

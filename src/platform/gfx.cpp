@@ -4,6 +4,18 @@
 #include <cstdlib>
 #include <loadpng.h>
 
+bool GfxSetWindowTitle(const std::string& title, bool force)
+{
+    // Renaming the window is a round trip to the window system: the game asks every frame, so only a change
+    // goes through.
+    static std::string shown;
+    if (!force && title == shown)
+        return false;
+    shown = title;
+    set_window_title(title.c_str());
+    return true;
+}
+
 bool GfxStartHeadless(int depth)
 {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)

@@ -7,6 +7,12 @@
 
 #include <allegro.h>
 
+#include <string>
+
+// Set the window's title. The window system is told only when the text differs from the one last set through
+// here, or when `force` is given (a new window has the library's own title). True when the title was sent.
+bool GfxSetWindowTitle(const std::string& title, bool force = false);
+
 // Start the library with no graphics mode, no window and no input devices, for tests and tools.
 // Memory bitmaps, colour conversion and image loading then work at the given colour depth.
 // Returns false when the library cannot be started at all.

@@ -1,6 +1,15 @@
 #include "shell/input.h"
 
+#include <array>
+
 #include "shell/game_state.h"
+
+namespace {
+
+// Which keys were down when KeyStroke last looked at them.
+std::array<bool, KEY_MAX> keyWasDown{};
+
+} // namespace
 
 void Scroll()
 {
@@ -28,4 +37,19 @@ void MouseThink()
         LB_Down = false;
         LB_Hold = false;
     }
+}
+
+bool KeyStroke(int scancode)
+{
+    if (scancode <= 0 || scancode >= KEY_MAX)
+        return false;
+    const bool down = key[scancode] != 0;
+    const bool stroke = down && !keyWasDown[scancode];
+    keyWasDown[scancode] = down;
+    return stroke;
+}
+
+void ForgetKeyStrokes()
+{
+    keyWasDown.fill(false);
 }

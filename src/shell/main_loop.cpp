@@ -40,9 +40,23 @@ void MainLoop()
             cnt--;
         }
         DrawFrame();
+        UpdateWindowTitle();
         if (CloseRequested)
             Game = false;
     }
+}
+
+const char* WindowTitle()
+{
+    const CShip* active = ActiveShip();
+    // A joiner holds no index of its own until the host's reply has come.
+    const bool placed = isServer || GNet.joined;
+    return Game && placed && active && active->id == PlayerID ? "Tidewater - your turn" : "Tidewater";
+}
+
+bool UpdateWindowTitle()
+{
+    return GfxSetWindowTitle(WindowTitle());
 }
 
 void PresentBuffer()
@@ -53,13 +67,6 @@ void PresentBuffer()
     // Frames are not paced, but each gives up the rest of its time slice: the library's input thread needs the
     // display between two copies, or the pointer and the keys lag behind on a busy machine.
     rest(0);
-}
-
-void FinishModalFrame()
-{
-    if (cursor)
-        masked_blit(cursor, buffer, 0, 0, mouse_x, mouse_y, cursor->w, cursor->h);
-    PresentBuffer();
 }
 
 void DrawPointer()

@@ -10,11 +10,15 @@ void DrawFrame();
 // Runs passes while `Game` is set: every counted tick, then one frame.
 void MainLoop();
 
+// The window's title: "Tidewater - your turn" while this machine's player holds the turn (a desktop's taskbar
+// shows it while the window is in the background), "Tidewater" otherwise, also before a joiner has joined.
+const char* WindowTitle();
+
+// Gives the window the title that WindowTitle names now; true when it changed. Once per pass of the main loop.
+bool UpdateWindowTitle();
+
 // Copy the back buffer whole to the screen (nothing to do without a graphics mode).
 void PresentBuffer();
-
-// End of a menu or modal frame: the whole pointer image, masked, at the pointer, then the copy to the screen.
-void FinishModalFrame();
 
 // The main loop's own pointer: the 16 by 16 pixels at the top left of the pointer image.
 void DrawPointer();

@@ -111,7 +111,7 @@ bool BringUpLibrary(int width, int height, bool fullScreen)
     if (set_gfx_mode(driver, width, height, 0, 0) != 0)
         return Fail("Could not open a " + std::to_string(width) + " by " + std::to_string(height) +
                     " window: " + allegro_error);
-    set_window_title("Tidewater");
+    GfxSetWindowTitle("Tidewater", true);
     set_close_button_callback(OnCloseButton);
 
     if (install_keyboard() != 0 || install_mouse() < 0 || install_timer() != 0)

@@ -5,6 +5,7 @@
 #include "map/map.h"
 #include "net/turns.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
 #include "ui/widgets.h"
 #include "units/ship.h"
 
@@ -21,6 +22,12 @@ CShip* OwnActiveShip()
 
 void DrawButtons()
 {
+    // F, P and E stand for the buttons. All three are looked at every frame, so that one held down while its
+    // button was hidden does nothing when the button appears.
+    const bool endKey = KeyStroke(KEY_E);
+    const bool portKey = KeyStroke(KEY_P);
+    const bool fishKey = KeyStroke(KEY_F);
+
     const CShip* first = ActiveShip();
     if (!first)
         return;
@@ -29,14 +36,14 @@ void DrawButtons()
     const STile* tile = Map ? Map->At(x, y) : nullptr;
     const bool onPort = tile && tile->type == Port;
 
-    if (OwnActiveShip() && BEndTurn->Draw())
+    if (OwnActiveShip() && (BEndTurn->Draw() || endKey))
         TurnSummary();
 
     // The end of the turn may have passed it on: the other buttons are judged against the ship to move now.
-    if (OwnActiveShip() && onPort && BPort->Draw())
+    if (OwnActiveShip() && onPort && (BPort->Draw() || portKey))
         EnterPort(x, y);
 
     CShip* ship = OwnActiveShip();
-    if (ship && ship->ap > 0 && !onPort && BFish->Draw())
+    if (ship && ship->ap > 0 && !onPort && (BFish->Draw() || fishKey))
         GoFishing();
 }

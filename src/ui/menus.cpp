@@ -5,21 +5,25 @@
 #include "net/discovery.h"
 #include "net/hosting.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/modal.h"
 #include "ui/game_list.h"
 #include "ui/widgets.h"
 
-void BeginMenuFrame()
+namespace {
+
+// The dialog picture in the middle of the screen, behind every menu.
+void DrawMenuBackground()
 {
-    MouseThink();
-    clear_to_color(buffer, 0);
     BITMAP* bg = BMenuBG[0];
     masked_blit(bg, buffer, 0, 0, ScreenW() / 2 - 200, ScreenH() / 2 - 150, bg->w, bg->h);
 }
 
+} // namespace
+
 bool MainMenuWidgets()
 {
+    DrawMenuBackground();
+
     // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
     bool done = false;
     std::string name;
@@ -47,12 +51,7 @@ bool MainMenuWidgets()
 
 void MainMenu()
 {
-    bool done = false;
-    while (!done && !CloseRequested) {
-        BeginMenuFrame();
-        done = MainMenuWidgets();
-        FinishModalFrame();
-    }
+    RunModal(GroundBlack, MainMenuWidgets);
     if (CloseRequested)
         Game = false;
 }
@@ -63,8 +62,8 @@ void NewGameMenu(std::string name)
     bool done = false;
     // Looks for games on the network while the address is asked for.
     std::unique_ptr<CGameSearch> search;
-    while (!done && !CloseRequested) {
-        BeginMenuFrame();
+    RunModal(GroundBlack, [&] {
+        DrawMenuBackground();
 
         if (stage == 0) {
             if (BServer->Draw()) {
@@ -89,9 +88,8 @@ void NewGameMenu(std::string name)
             if (!picked.empty())
                 IServerIP->text = picked;
         }
-
-        FinishModalFrame();
-    }
+        return done;
+    });
     if (!done)
         return;
 

@@ -1,6 +1,8 @@
 #include "ui/side_panel.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "economy/port.h"
 #include "map/map.h"
@@ -69,6 +71,50 @@ void ShowStatusBar()
     ShowNetStatus();
 }
 
+// A name in at most two lines of `room` pixels: whole when it fits; else broken at a space, or else at the
+// letter that gives the two most even lines; a name too long even for two lines ends in "...".
+std::pair<std::string, std::string> NameLines(CTextFont* font, const std::string& name, int room)
+{
+    auto fits = [&](const std::string& s) { return TextLength(font, s) <= room; };
+    if (fits(name))
+        return {name, ""};
+    for (size_t cut = name.rfind(' '); cut != std::string::npos && cut > 0; cut = name.rfind(' ', cut - 1))
+        if (fits(name.substr(0, cut)) && fits(name.substr(cut + 1)))
+            return {name.substr(0, cut), name.substr(cut + 1)};
+
+    size_t best = 1;
+    int bestWidth = -1;
+    for (size_t k = 1; k < name.size(); ++k) {
+        const int w = std::max(TextLength(font, name.substr(0, k)), TextLength(font, name.substr(k)));
+        if (bestWidth < 0 || w < bestWidth) {
+            best = k;
+            bestWidth = w;
+        }
+    }
+    if (bestWidth >= 0 && bestWidth <= room)
+        return {name.substr(0, best), name.substr(best)};
+
+    size_t k = name.size();
+    while (k > 0 && !fits(name.substr(0, k)))
+        --k;
+    std::string rest = name.substr(k);
+    while (!rest.empty() && !fits(rest + "..."))
+        rest.pop_back();
+    return {name.substr(0, k), rest + "..."};
+}
+
+// The player's name under the helm picture, left of the ship block's rows, on up to two centred lines.
+void ShowPlayerName(const std::string& name, int th)
+{
+    if (!Font)
+        return;
+    const auto lines = NameLines(Font, name, 58);
+    const int centre = ScreenW() - 122;
+    const int black = makecol(0, 0, 0);
+    TextDrawCentre(buffer, Font, centre, 346, black, lines.first, true);
+    TextDrawCentre(buffer, Font, centre, 346 + th, black, lines.second, true);
+}
+
 void ShowShipBlocks(const STile& tile, int th)
 {
     const int x = ScreenW() - 90;
@@ -83,6 +129,7 @@ void ShowShipBlocks(const STile& tile, int th)
                   "Hull: " + std::to_string(ship->hull) + "/" + std::to_string(ship->hullMax));
         PanelText(Font, x, 270 + 4 * th,
                   "Cargo: " + std::to_string(ship->cargo) + "/" + std::to_string(ship->cargoMax));
+        ShowPlayerName(ship->name, th);
     }
 }
 

@@ -11,6 +11,12 @@ namespace {
 // Size level and harpoons a ship needs before it may attack the whale.
 const int HuntingSize = 5;
 
+// The sea shows below the top bar (rows 0 to 32) and left of the side panel (the rightmost 173 columns).
+bool PointerOverSea()
+{
+    return mouse_y > 32 && mouse_x < ScreenW() - 173;
+}
+
 bool OtherShipOn(const CShip* self, int x, int y)
 {
     for (const CShip* ship : GShip)
@@ -38,8 +44,9 @@ void CShip::Think()
         return;
     if (OtherShipOn(this, target.x, target.y))
         return;
-    // The side panel starts a little left of its image; presses there are for the panel's buttons.
-    if (mouse_x >= ScreenW() - 165)
+    // Orders come from the visible sea only. Over the top bar or the panel the hover keeps the tile last
+    // hovered, and a press there meant something else; it must not send the ship to that tile.
+    if (!PointerOverSea())
         return;
 
     const bool whaleThere = Whale && Whale->x == target.x && Whale->y == target.y;

@@ -2,13 +2,11 @@
 
 #include <cstdlib>
 
-#include "map/world_draw.h"
 #include "net/protocol.h"
 #include "net/victory.h"
 #include "platform/text.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/main_loop.h"
+#include "shell/modal.h"
 #include "ui/widgets.h"
 #include "units/ship.h"
 
@@ -41,18 +39,12 @@ void AttackResult(int roll)
     const char* text = roll >= CaptureRoll ? "Congratulations! You have captured the whale!"
                                            : "The whale escapes... You have lost a harpoon.";
 
-    bool closed = false;
-    while (!closed && !CloseRequested) {
-        clear_to_color(buffer, 0);
-        MouseThink();
-        // The sea stays visible around the dialog; the panel's action buttons are not drawn.
-        DrawWorld();
+    // The sea stays visible around the dialog; the panel's action buttons are not drawn.
+    RunModal(GroundWorld, [&] {
         if (BITMAP* bg = BMenuBG[0])
             masked_blit(bg, buffer, 0, 0, cx - 200, H / 2 - 150, bg->w, bg->h);
         if (Font)
             TextDraw(buffer, Font, cx - 160, H / 2 - 90, makecol(0, 0, 0), text, true);
-        if (ok.Draw() || key[KEY_ENTER])
-            closed = true;
-        FinishModalFrame();
-    }
+        return ok.Draw() || key[KEY_ENTER];
+    });
 }

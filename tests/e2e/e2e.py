@@ -7,21 +7,43 @@ every process it started, each with the children it made, and says what it saw i
 import atexit
 import ctypes
 import os
+import queue
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = os.environ.get("TIDEWATER_GAME", os.path.join(ROOT, "build", "release", "tidewater"))
+BOT = os.path.join(ROOT, "build", "release", "scripted_player")
+BOT = os.environ.get("TIDEWATER_BOT", BOT)
 
 FACE = (191, 154, 99)
 EDGE = (151, 115, 60)
 TOP_BAR = (140, 100, 63)
 WHALE = (200, 0, 0)
+
+# The four corners of the scroll range, which together show the whole sea, and the arrow keys that reach them.
+VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
+VIEW_KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"),
+             (320, 340): ("Right", "Down")}
+
+OWN = (255, 230, 0)  # the frame and the name of a player's own ship, on that player's screen only
+
+
+def by_own_ship(x, y, view, tiles):
+    """Whether the screen pixel (x, y) at this view lies on one of these tiles, or where the name of a ship on it
+    may be pushed to stay on the visible sea (a short name: up to 40 pixels beside the tile, 16 above or below).
+    Two screens differ there by design: only the own ship's player sees it framed and named in yellow."""
+    for tx, ty in tiles:
+        left, top = tx * 64 - view[0], ty * 64 - view[1]
+        if left - 40 <= x < left + 104 and top - 16 <= y < top + 80:
+            return True
+    return False
 
 
 class Image:
@@ -82,7 +104,8 @@ class Game:
     def window(self, timeout=10):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            out = self.xdo("search", "--name", "^Tidewater$").stdout.split()
+            # The title says "Tidewater", or "Tidewater - your turn" while this player holds the turn.
+            out = self.xdo("search", "--name", "^Tidewater( - your turn)?$").stdout.split()
             if out:
                 self.win = out[0]
                 return self.win
@@ -90,6 +113,9 @@ class Game:
                 return None
             time.sleep(0.1)
         return None
+
+    def title(self):
+        return self.xdo("getwindowname", self._win()).stdout.strip()
 
     def move(self, x, y, dwell=0.15):
         self.xdo("mousemove", "--window", self._win(), x, y)
@@ -121,6 +147,14 @@ class Game:
         else:
             self.xdo("key", "--delay", 100, keysym)
         time.sleep(0.2 * self.pace)
+
+    def scroll_to(self, view):
+        """Hold the two arrow keys that take the view to one of the VIEWS, long enough to reach it."""
+        h, v = VIEW_KEYS[view]
+        self.xdo("keydown", h, v)
+        time.sleep(0.6)
+        self.xdo("keyup", h, v)
+        time.sleep(0.2)
 
     def shot(self, name):
         path = os.path.join(self.run.out, name + ".png")
@@ -187,6 +221,70 @@ class Game:
         self.type(address)
         self.click(400, 280)   # Start
         time.sleep(0.5)
+
+
+class Bot:
+    """The scripted player: what it has heard of the game, and its commands."""
+
+    def __init__(self, run, name="Bot"):
+        self.log = open(os.path.join(run.out, "bot.log" if name == "Bot" else "bot_%s.log" % name), "w")
+        self.proc = run.spawn([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        self.ships = {}      # index -> dict
+        self.names = {}
+        self.turn = self.nr = None
+        self.whale = None
+        self.won = False
+        self.id = None
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.log.write(line)
+            self.log.flush()
+            self.lines.put(line.split())
+
+    def pump(self, seconds=0.0):
+        end = time.time() + seconds
+        while True:
+            try:
+                w = self.lines.get(timeout=max(0.0, end - time.time()) if seconds else 0.05)
+            except queue.Empty:
+                if time.time() >= end:
+                    return
+                continue
+            if w[0] == "id":
+                self.id = int(w[1])
+            elif w[0] == "info":
+                i = int(w[1])
+                self.names[i] = w[4]
+                self.ships.setdefault(i, {}).update(x=int(w[2]), y=int(w[3]))
+            elif w[0] == "ship":
+                keys = ["x", "y", "size", "ap", "gold", "harpoons", "small", "large", "huge", "other", "cargo"]
+                self.ships.setdefault(int(w[1]), {}).update(zip(keys, map(int, w[2:])))
+            elif w[0] == "turn":
+                self.turn, self.nr = int(w[1]), int(w[2])
+                self.whale = (int(w[3]), int(w[4]))
+            elif w[0] == "sent" and w[1] == "turn":
+                # The host passes the scripted player's own turn state on to the others, not back to it.
+                self.turn, self.nr = int(w[2]), int(w[3])
+            elif w[0] == "won":
+                self.won = True
+
+    def until(self, cond, seconds=5.0):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(0.05)
+            if cond():
+                return True
+        return False
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+
+    def ship(self, i):
+        return self.ships[i]
 
 
 class Run:

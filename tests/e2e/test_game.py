@@ -6,82 +6,12 @@ sails to the nearest port and sells the catch; the clients move; turns pass arou
 agrees on the world and the top bar at each check; the scripted player captures the whale and every screen
 shows the victory screen, whose OK ends each program."""
 import os
-import queue
-import subprocess
-import threading
 import time
 
-from e2e import EDGE, FACE, ROOT, Image, Run
+from e2e import EDGE, FACE, ROOT, VIEWS, Bot, Image, Run, by_own_ship
 
-BOT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..", "build", "release", "scripted_player")
-BOT = os.environ.get("TIDEWATER_BOT", BOT)
 PORTS = [(7, 0), (7, 14), (0, 7), (14, 7)]
 PRICES = [4, 10, 15, 8]
-
-
-class Bot:
-    """The scripted player: what it has heard of the game, and its commands."""
-
-    def __init__(self, run):
-        self.log = open(os.path.join(run.out, "bot.log"), "w")
-        self.proc = run.spawn([BOT, "Bot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.lines = queue.Queue()
-        self.ships = {}      # index -> dict
-        self.names = {}
-        self.turn = self.nr = None
-        self.whale = None
-        self.won = False
-        self.id = None
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.log.write(line)
-            self.log.flush()
-            self.lines.put(line.split())
-
-    def pump(self, seconds=0.0):
-        end = time.time() + seconds
-        while True:
-            try:
-                w = self.lines.get(timeout=max(0.0, end - time.time()) if seconds else 0.05)
-            except queue.Empty:
-                if time.time() >= end:
-                    return
-                continue
-            if w[0] == "id":
-                self.id = int(w[1])
-            elif w[0] == "info":
-                i = int(w[1])
-                self.names[i] = w[4]
-                self.ships.setdefault(i, {}).update(x=int(w[2]), y=int(w[3]))
-            elif w[0] == "ship":
-                keys = ["x", "y", "size", "ap", "gold", "harpoons", "small", "large", "huge", "other", "cargo"]
-                self.ships.setdefault(int(w[1]), {}).update(zip(keys, map(int, w[2:])))
-            elif w[0] == "turn":
-                self.turn, self.nr = int(w[1]), int(w[2])
-                self.whale = (int(w[3]), int(w[4]))
-            elif w[0] == "sent" and w[1] == "turn":
-                # The host passes the scripted player's own turn state on to the others, not back to it.
-                self.turn, self.nr = int(w[2]), int(w[3])
-            elif w[0] == "won":
-                self.won = True
-
-    def until(self, cond, seconds=5.0):
-        end = time.time() + seconds
-        while time.time() < end:
-            self.pump(0.05)
-            if cond():
-                return True
-        return False
-
-    def send(self, command):
-        self.proc.stdin.write(command + "\n")
-        self.proc.stdin.flush()
-
-    def ship(self, i):
-        return self.ships[i]
-
 
 def water_or_port(x, y):
     return (x, y) in PORTS or (1 <= x <= 13 and 1 <= y <= 13)
@@ -107,16 +37,8 @@ players = {0: host, 1: stubb, 2: flask}
 run.equal([bot.names.get(i) for i in range(4)], ["Ahab", "Stubb", "Flask", "Bot"], "the roster in joining order")
 run.equal(bot.id, 3, "the scripted player's index")
 
-VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
-KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"), (320, 340): ("Right", "Down")}
-
-
 def scroll(game, view):
-    h, v = KEYS[view]
-    game.xdo("keydown", h, v)
-    time.sleep(0.6)
-    game.xdo("keyup", h, v)
-    time.sleep(0.2)
+    game.scroll_to(view)
 
 
 def click_tile(game, tile):
@@ -133,7 +55,7 @@ def click_tile(game, tile):
 
 def same_world(label):
     """Every screen shows the same sea at every view and the same top bar; where the screens differ, it is the
-    reach overlay: green on the mover's screen, orange on the others."""
+    reach overlay: green on the mover's screen, orange on the others, or by either screen's own ship."""
     shots = {}
     for view in VIEWS:
         for i, g in players.items():
@@ -149,13 +71,15 @@ def same_world(label):
             ok = ok and ref.region(5, 5, 450, 27) == other.region(5, 5, 450, 27)
             # Which of the two screens belongs to the player to move, and so shows the reach in green.
             green = ref if bot.turn == 0 else other if bot.turn == i else None
+            own = {(bot.ship(j)["x"], bot.ship(j)["y"]) for j in (0, i)}
             for y in range(33, 600, 3):
                 for x in range(0, 627, 3):
                     a, b = ref.at(x, y), other.at(x, y)
-                    if a == b:
+                    if a == b or by_own_ship(x, y, view, own):
                         continue
                     g, o = (a, b) if green is ref else (b, a)
-                    if green is None or not (g[1] > o[1] and o[0] > g[0] and g[2] == o[2]):
+                    # Under a name's translucent plate the overlay shows faintly: as green or as orange at least.
+                    if green is None or not (g[1] >= o[1] and o[0] >= g[0] and g[2] == o[2]):
                         ok = False
     run.check(ok, "%s: every screen shows the same sea and the same top bar" % label)
     for g in players.values():

@@ -6,7 +6,7 @@ for the other; when the joiner leaves with Exit, the host plays on."""
 import os
 import time
 
-from e2e import EDGE, FACE, ROOT, TOP_BAR, WHALE, Image, Run
+from e2e import EDGE, FACE, OWN, ROOT, TOP_BAR, WHALE, Image, Run, by_own_ship
 
 run = Run("network")
 host = run.game(run.display(92), "host")
@@ -80,15 +80,27 @@ whales_c = [set((x, y) for y in range(33, 600) for x in range(627) if s.at(x, y)
 run.check(whales_h == whales_c and any(whales_h), "the whale stands on the same tile on both screens")
 
 # Everywhere else the two screens show the same sea; where they differ lies the reach of the host's ship,
-# green for the host (its player moves) and orange for the client.
+# green for the host (its player moves) and orange for the client, or either screen's own ship, which only its
+# own player sees framed and named in yellow.
+VIEW_OFFSETS = [(0, 0), (320, 0), (320, 340), (0, 340)]  # the order in which views() visits the corners
+
+
+def framed_tiles(shots):
+    return {((x + v[0]) // 64, (y + v[1]) // 64) for s, v in zip(shots, VIEW_OFFSETS)
+            for y in range(33, 600) for x in range(627) if s.at(x, y) == OWN}
+
+
+own_h, own_c = framed_tiles(hv), framed_tiles(cv)
+run.check(len(own_h) == 1 and len(own_c) == 1, "each screen frames one ship, its own: %s and %s" % (own_h, own_c))
 diff = green = 0
-for a, b in zip(hv, cv):
+for a, b, view in zip(hv, cv, VIEW_OFFSETS):
     for y in range(33, 600):
         for x in range(627):
             pa, pb = a.at(x, y), b.at(x, y)
-            if pa != pb:
+            if pa != pb and not by_own_ship(x, y, view, own_h | own_c):
                 diff += 1
-                green += pa[1] > pb[1] and pb[0] > pa[0] and pa[2] == pb[2]
+                # Under a name's translucent plate the overlay shows faintly: as green or as orange at least.
+                green += pa[1] >= pb[1] and pb[0] >= pa[0] and pa[2] == pb[2]
 run.check(diff >= 64 * 64, "the reach overlay covers at least one tile (%d pixels differ)" % diff)
 run.check(green == diff, "every differing pixel is greener on the host and more orange on the client (%d of %d)"
           % (green, diff))

@@ -53,6 +53,7 @@ void ReleaseInput()
     mouse_b = 0;
     LB_Down = false;
     LB_Hold = false;
+    ForgetKeyStrokes();
     CloseRequested = false;
 }
 

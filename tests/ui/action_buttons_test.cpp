@@ -3,6 +3,7 @@
 
 #include "economy/buy.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 #include "support/loopback_observer.h"
 #include "support/play_world.h"
@@ -128,6 +129,98 @@ TEST_F(ButtonsTest, FishStartsFishingAndEnterPortOpensThePortScreen)
     EXPECT_EQ(own->ap, 2) << "a port costs no points";
     EXPECT_EQ(getpixel(buffer, 113, 65), play::DialogColour()) << "the port screen's last frame";
     EXPECT_EQ(getpixel(buffer, Buy[0]->x, Buy[0]->y), play::BuyIconColour());
+}
+
+// --- The keys ------------------------------------------------------------------------------------------------
+
+enum EAction { NoAction, Fished, Ported, TurnEnded };
+
+struct SKeyCase {
+    const char* what;
+    int x, y, ap;
+    int turn;  // the player to move; this machine plays 0
+    int scancode;
+    EAction action;
+};
+
+class KeyTest : public ButtonsTest, public ::testing::WithParamInterface<SKeyCase> {
+protected:
+    // Which action a frame of the buttons started: the modal screens leave their last frame in the buffer
+    // (Enter closes them at once), the end of the turn moves the turn number on.
+    static EAction ActionSeen()
+    {
+        if (GTurnNR != 1)
+            return TurnEnded;
+        if (getpixel(buffer, 113, 65) == play::DialogColour())
+            return Ported;
+        if (getpixel(buffer, 113, 150) == play::DialogColour())
+            return Fished;
+        return NoAction;
+    }
+};
+
+TEST_P(KeyTest, AKeyDoesWhatItsButtonDoesOnlyWhileTheButtonIsShown)
+{
+    const SKeyCase& c = GetParam();
+    CShip* own = play::AddShip(c.x, c.y, "Own");
+    play::AddShip(c.x, c.y, "Other");
+    own->ap = static_cast<short>(c.ap);
+    GTurn = static_cast<short>(c.turn);
+    key[KEY_ENTER] = 1;
+    key[c.scancode] = 1;
+
+    DrawButtons();
+
+    EXPECT_EQ(ActionSeen(), c.action);
+    if (c.action == Fished) {
+        EXPECT_EQ(own->ap, 0);
+    }
+    if (c.action == TurnEnded) {
+        EXPECT_EQ(GTurn, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTest,
+    ::testing::Values(SKeyCase{"F on water with points", 4, 4, 2, 0, KEY_F, Fished},
+                      SKeyCase{"F on water without points", 4, 4, 0, 0, KEY_F, NoAction},
+                      SKeyCase{"F in port", 7, 0, 2, 0, KEY_F, NoAction},
+                      SKeyCase{"P in port without points", 7, 0, 0, 0, KEY_P, Ported},
+                      SKeyCase{"P on water", 4, 4, 2, 0, KEY_P, NoAction},
+                      SKeyCase{"E on water", 4, 4, 2, 0, KEY_E, TurnEnded},
+                      SKeyCase{"E in port without points", 7, 0, 0, 0, KEY_E, TurnEnded},
+                      SKeyCase{"E on another players turn", 4, 4, 2, 1, KEY_E, NoAction},
+                      SKeyCase{"F on another players turn", 4, 4, 2, 1, KEY_F, NoAction},
+                      SKeyCase{"P on another players turn", 7, 0, 2, 1, KEY_P, NoAction},
+                      SKeyCase{"another key", 4, 4, 2, 0, KEY_G, NoAction}),
+    [](const ::testing::TestParamInfo<SKeyCase>& info) { return play::CaseName(info.param.what); });
+
+TEST_F(ButtonsTest, AKeyHeldDownActsOnceAndOnlyWhenPressedWhileItsButtonShows)
+{
+    play::AddShip(4, 4, "Own");  // alone: every end of the turn gives the turn back to this machine
+    key[KEY_E] = 1;
+    DrawButtons();
+    DrawButtons();
+    DrawButtons();
+    EXPECT_EQ(GTurnNR, 2) << "one end of the turn per press, however many frames it is held";
+
+    key[KEY_E] = 0;
+    DrawButtons();
+    key[KEY_E] = 1;
+    play::PressAt(700, 570);  // the button clicked in the same frame as the key: still one action
+    DrawButtons();
+    EXPECT_EQ(GTurnNR, 3);
+
+    play::ReleaseButton();
+    key[KEY_E] = 0;
+    play::AddShip(5, 5, "Other");
+    GTurn = 1;
+    key[KEY_E] = 1;
+    DrawButtons();  // held while End Turn is hidden
+    GTurn = 0;
+    DrawButtons();  // still held when the turn comes back
+    EXPECT_EQ(GTurnNR, 3) << "a press made while the button was hidden does not count";
+    EXPECT_EQ(GTurn, 0);
 }
 
 TEST_F(ButtonsTest, TheMainLoopsFrameDrawsTheButtonsOverThePanel)

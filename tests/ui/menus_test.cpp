@@ -13,6 +13,7 @@
 #include "net/protocol.h"
 #include "platform/endpoint.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
 #include "support/machines.h"
 #include "support/play_world.h"
 #include "ui/menus.h"
@@ -58,7 +59,8 @@ protected:
     // One frame of the main menu, as the game draws it.
     bool Frame()
     {
-        BeginMenuFrame();
+        MouseThink();
+        clear_to_color(buffer, 0);
         return MainMenuWidgets();
     }
     bool Shown(const CButton* b) const { return getpixel(buffer, b->x1 + 3, b->y1 + 3) == makecol(191, 154, 99); }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "economy/port.h"
+#include "map/ship_labels.h"
 #include "map/world_draw.h"
 #include "map/map.h"
 #include "platform/text.h"
+#include "support/play_world.h"
 #include "support/sea_world.h"
 #include "ui/side_panel.h"
 #include "units/ship.h"
@@ -272,7 +275,7 @@ TEST_F(PanelTest, PortTileWithoutAPortShowsNoTerrainBlock)
 TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
 {
     sea::AddShip(9, 9);
-    CShip* a = sea::AddShip(2, 3);
+    CShip* a = sea::AddShip(2, 3, "Ahab");
     a->size = 3;
     a->ap = 1;
     a->apMax = 4;
@@ -280,8 +283,12 @@ TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
     a->hullMax = 45;
     a->cargo = 12;
     a->cargoMax = 30;
-    CShip* b = sea::AddShip(2, 3);
-    ExpectTileInfo(Map->At(2, 3), {{&Font, 710, 270, "ID: 1"},
+    CShip* b = sea::AddShip(2, 3, "Stubb");
+    // Each player's name is centred on x 678, under the helm picture and left of the block's rows.
+    const int ahabX = 678 - TextLength(Font, "Ahab") / 2, stubbX = 678 - TextLength(Font, "Stubb") / 2;
+    ExpectTileInfo(Map->At(2, 3), {{&Font, ahabX, 346, "Ahab"},
+                                   {&Font, stubbX, 346, "Stubb"},
+                                   {&Font, 710, 270, "ID: 1"},
                                    {&Font, 710, 292, "Size: 3"},
                                    {&Font, 710, 314, "AP: 1/4"},
                                    {&Font, 710, 336, "Hull: 40/45"},
@@ -296,6 +303,64 @@ TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
                                    {&Font, 660, 96, "Large Fish: Seldom"},
                                    {&Font, 660, 118, "Huge Fish: Very rare"},
                                    {&Font, 660, 140, "Other: Common"}});
+}
+
+// The box round the pixels that a ship's name adds to the tile information (x2 is -1 when it adds none).
+struct SInk {
+    int x1 = 10000, y1 = 10000, x2 = -1, y2 = -1;
+};
+
+SInk NameInk(CShip& ship, const char* name)
+{
+    STile* tile = Map->At(ship.x, ship.y);
+    ship.name = "";
+    clear_to_color(buffer, makecol(255, 255, 255));
+    ShowTileInfo(tile);
+    BITMAP* nameless = create_bitmap(800, 600);
+    blit(buffer, nameless, 0, 0, 0, 0, 800, 600);
+    ship.name = name;
+    clear_to_color(buffer, makecol(255, 255, 255));
+    ShowTileInfo(tile);
+    SInk ink;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (getpixel(buffer, x, y) != getpixel(nameless, x, y)) {
+                ink.x1 = std::min(ink.x1, x);
+                ink.y1 = std::min(ink.y1, y);
+                ink.x2 = std::max(ink.x2, x);
+                ink.y2 = std::max(ink.y2, y);
+            }
+    destroy_bitmap(nameless);
+    return ink;
+}
+
+TEST_F(PanelTest, APlayersNameStaysUnderTheHelmOnAtMostTwoLines)
+{
+    // The part of the panel the name may use: under the helm picture, left of the ship block's rows at x 710.
+    const int left = 649, right = 707, top = 344, bottom = 388;
+    ASSERT_GT(TextLength(Font, "Captain Ahab"), right - left + 1);
+    ASSERT_LE(TextLength(Font, "Captain"), right - left + 1);
+    CShip* ship = sea::AddShip(2, 3);
+    ASSERT_GT(TextLength(Font, "Queequeg Q"), right - left + 1);
+    const struct {
+        const char* name;
+        bool twoLines;
+    } cases[] = {{"Ahab", false},
+                 {"Captain Ahab", true},
+                 {"QueequegQu", true},
+                 {"Bartholomew Roberts of the Sea", true}};
+    for (const auto& c : cases) {
+        const SInk ink = NameInk(*ship, c.name);
+        EXPECT_TRUE(ink.x1 >= left && ink.x2 <= right && ink.y1 >= top && ink.y2 <= bottom)
+            << c.name << ": " << ink.x1 << "," << ink.y1 << " to " << ink.x2 << "," << ink.y2;
+        EXPECT_EQ(ink.y2 > top + 22, c.twoLines) << c.name;
+    }
+
+    // A name with a space breaks there, each part centred under the helm.
+    NameInk(*ship, "Captain Ahab");
+    const int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
+    EXPECT_TRUE(play::TextShownAt(Font, 678, 346, "Captain", black, white, true, true));
+    EXPECT_TRUE(play::TextShownAt(Font, 678, 368, "Ahab", black, white, true, true));
 }
 
 // --- The world layers of a frame ----------------------------------------------------------------------------
@@ -322,6 +387,7 @@ void DrawLayersByHand()
     GShip[GTurn]->DrawMoveArea();
     Whale->Draw();
     DrawShips();
+    DrawShipNames();
     DrawSelected();
     ShowMenu();
 }

@@ -22,7 +22,7 @@ void PressOnTile(int x, int y)
 {
     stSelected = Map->At(x, y);
     mouse_x = 100;
-    mouse_y = 0;
+    mouse_y = 100;
     mouse_b = 1;
     LB_Down = true;
     LB_Hold = false;
@@ -148,17 +148,72 @@ TEST_F(OrdersTest, OnlyTheMachineOfThePlayerToMoveTakesOrders)
     EXPECT_EQ(ship->x, 6);
 }
 
-TEST_F(OrdersTest, APressOverTheSidePanelGivesNoOrder)
-{
-    CShip* ship = play::AddShip(5, 5);
-    PressOnTile(6, 5);
-    mouse_x = 635;
-    ship->Think();
-    EXPECT_EQ(ship->x, 5) << "x 635 belongs to the panel";
+// --- Where the pointer is -------------------------------------------------------------------------------------
 
-    mouse_x = 634;
-    ship->Think();
-    EXPECT_EQ(ship->x, 6);
+// The view is scrolled down 200 pixels; the ship lies on (8, 4) with 4 points, and the pointer has last rested
+// on the sea over (8, 5). Then the button goes down at `press`: over the top bar or the panel the hover keeps
+// (8, 5) selected, over the strip of the panel left of x 635 it selects the tile beneath, (9, 7).
+struct SPressCase {
+    const char* what;
+    int pressX, pressY;
+    int toX, toY;  // where the ship ends; (8, 4) when no order is given
+};
+
+class PressPlaceTest : public OrdersTest, public ::testing::WithParamInterface<SPressCase> {
+protected:
+    CShip* HoverThenPress(int x, int y)
+    {
+        CShip* ship = play::AddShip(8, 4);
+        ship->ap = 4;
+        ofY = 200;
+        mouse_x = 8 * 64 + 32;
+        mouse_y = 5 * 64 + 32 - ofY;
+        RunTick();
+        EXPECT_EQ(stSelected, Map->At(8, 5));
+        mouse_x = x;
+        mouse_y = y;
+        mouse_b = 1;
+        RunTick();  // the latch and the hover see the press
+        RunTick();  // the orders act on it
+        return ship;
+    }
+};
+
+TEST_P(PressPlaceTest, OrdersComeOnlyFromTheVisibleSea)
+{
+    const SPressCase& c = GetParam();
+    CShip* ship = HoverThenPress(c.pressX, c.pressY);
+    EXPECT_EQ(ship->x, c.toX);
+    EXPECT_EQ(ship->y, c.toY);
+    const bool moved = c.toX != 8 || c.toY != 4;
+    EXPECT_EQ(ship->ap, moved ? 4 - (std::abs(c.toX - 8) + std::abs(c.toY - 4)) : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PressPlaceTest,
+                         ::testing::Values(SPressCase{"the top bar", 544, 10, 8, 4},
+                                           SPressCase{"the top bars lowest row", 544, 32, 8, 4},
+                                           SPressCase{"the top bar over the panel", 640, 20, 8, 4},
+                                           SPressCase{"the panel strip", 630, 300, 8, 4},
+                                           SPressCase{"the panel strips left column", 627, 300, 8, 4},
+                                           SPressCase{"the panel", 700, 300, 8, 4},
+                                           SPressCase{"the seas top row", 544, 33, 8, 3},
+                                           SPressCase{"the seas right column", 626, 300, 9, 7}),
+                         [](const ::testing::TestParamInfo<SPressCase>& info) {
+                             return play::CaseName(info.param.what);
+                         });
+
+TEST_F(PressPlaceTest, APressOnTheTopBarDoesNotAttackTheWhaleLastHovered)
+{
+    Whale->x = 8;
+    Whale->y = 5;
+    key[KEY_ENTER] = 1;  // would close the result screen at once
+    srand(2);
+    CShip* ship = HoverThenPress(544, 10);
+    ship->size = 5;
+    ship->harpoons = 1;
+    RunTick();  // the button is still held, and the armed ship would attack now
+    EXPECT_EQ(ship->harpoons, 1);
+    EXPECT_EQ(ship->ap, 4);
 }
 
 TEST_F(OrdersTest, DraggingFromOutOfReachOntoReachMovesOncePerPress)
