@@ -26,6 +26,14 @@ count() {
   [ "$f" -gt 0 ] && failures+=("$name")
 }
 
+# count_summary GROUP STATUS: count a group by the last "N passed, M failed" line it wrote to the log.
+count_summary() {
+  local ok bad
+  ok=$(sed -n 's/^\([0-9]*\) passed, [0-9]* failed$/\1/p' "$log" | tail -n1)
+  bad=$(sed -n 's/^[0-9]* passed, \([0-9]*\) failed$/\1/p' "$log" | tail -n1)
+  count "$1" "${ok:-0}" "${bad:-0}" "$2"
+}
+
 echo "=== unit and loopback tests"
 scripts/isolated.sh ctest --test-dir build/release --output-on-failure -j2 --timeout 120 | tee "$log"
 status=${PIPESTATUS[0]}
@@ -53,10 +61,11 @@ done
 
 echo "=== installed game and Debian package"
 timeout 900 scripts/isolated.sh tests/install/check_install.sh | tee "$log"
-status=${PIPESTATUS[0]}
-ok=$(sed -n 's/^\([0-9]*\) passed, [0-9]* failed$/\1/p' "$log" | tail -n1)
-bad=$(sed -n 's/^[0-9]* passed, \([0-9]*\) failed$/\1/p' "$log" | tail -n1)
-count "installed game and Debian package" "${ok:-0}" "${bad:-0}" "$status"
+count_summary "installed game and Debian package" "${PIPESTATUS[0]}"
+
+echo "=== long game (short): a host and four players, with players leaving and coming back"
+timeout -k 10 300 tools/long_game.py --turns 120 --cycle 30 --pace 5 | tee "$log"
+count_summary "long game" "${PIPESTATUS[0]}"
 
 # left_over: the games, displays, valgrind runs, message boxes and scripted players of this run that still run.
 left_over() {
@@ -67,7 +76,7 @@ left_over() {
     pid=${pid%/environ}
     name=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
     case $name in
-      tidewater | Xvfb | valgrind* | memcheck-* | xmessage | scripted_player) echo "$pid $name" ;;
+      tidewater | Xvfb | valgrind* | memcheck-* | xmessage | scripted_player | auto_player) echo "$pid $name" ;;
     esac
   done
 }
