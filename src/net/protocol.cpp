@@ -1,5 +1,7 @@
 #include "net/protocol.h"
 
+#include <limits>
+
 #include "map/map.h"
 #include "net/hosting.h"
 #include "net/messages.h"
@@ -34,6 +36,21 @@ bool ShipIndexValid(int index)
 bool OnMap(int x, int y)
 {
     return x >= 0 && x < 15 && y >= 0 && y < 15;
+}
+
+// Ships sail on water and lie in ports; land is never a ship's place.
+bool ShipMayLie(int x, int y)
+{
+    const STile* tile = Map->At(x, y);
+    return tile && (tile->type == ShallowWater || tile->type == DeepWater || tile->type == Port);
+}
+
+// A ship's size and catch are at least 1 and nothing it counts is ever below zero.
+bool CountsValid(const SShipState& m)
+{
+    return m.size >= 1 && m.catchMax >= 1 && m.hull >= 0 && m.hullMax >= 0 && m.ap >= 0 && m.apMax >= 0 &&
+           m.fishSmall >= 0 && m.fishLarge >= 0 && m.fishHuge >= 0 && m.fishOther >= 0 && m.cargo >= 0 &&
+           m.cargoMax >= 0 && m.gold >= 0 && m.harpoons >= 0;
 }
 
 // On the host, hand a client's message on to every other client, unchanged.
@@ -103,10 +120,13 @@ void SendJoin()
 void HandleJoin(const SPacket& p)
 {
     SPlayerJoin m;
-    if (!Server || SenderPlayer(p) >= 0 || !Decode(p.data.data(), p.data.size(), m) || !OnMap(m.x, m.y))
+    if (!Server || SenderPlayer(p) >= 0 || !Decode(p.data.data(), p.data.size(), m) || !ShipMayLie(m.x, m.y))
         return;
 
+    // At most five ships: a join beyond them is not taken.
     const int n = static_cast<int>(GShip.size());
+    if (n > MaxClients)
+        return;
     AddPlayer(n, m.name);
     GShip[n]->x = m.x;
     GShip[n]->y = m.y;
@@ -151,7 +171,7 @@ void HandlePlayerInfo(const SPacket& p)
 {
     SPlayerInfo m;
     if (!Client || !Decode(p.data.data(), p.data.size(), m) || m.index != static_cast<int>(GShip.size()) ||
-        !OnMap(m.x, m.y))
+        m.index > MaxClients || !ShipMayLie(m.x, m.y))
         return;
     AddPlayer(m.index, m.name);
     GShip[m.index]->x = m.x;
@@ -165,6 +185,9 @@ void HandleTurnState(const SPacket& p)
         return;
     const short type = Map->tiles[m.whaleX][m.whaleY].type;
     if ((type != ShallowWater && type != DeepWater) || m.whaleSpeed < 0 || m.whaleSpeed > 100)
+        return;
+    // Turns count from 1, and the next end of turn must still be able to count on.
+    if (m.turnNR < 1 || m.turnNR == std::numeric_limits<int>::max())
         return;
     // Only the player who holds the turn may pass it on.
     if (Server && SenderPlayer(p) != GTurn)
@@ -184,8 +207,8 @@ void HandleTurnState(const SPacket& p)
 void HandleShipState(const SPacket& p)
 {
     SShipState m;
-    if (!Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) || !OnMap(m.x, m.y) || m.size < 1 ||
-        m.catchMax < 1)
+    if (!Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) || !ShipMayLie(m.x, m.y) ||
+        !CountsValid(m))
         return;
     // A client speaks for its own ship only.
     if (Server && SenderPlayer(p) != m.index)
