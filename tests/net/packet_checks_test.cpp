@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -32,7 +33,7 @@ auto Fields(const SShipState& m)
                            m.fishHuge, m.fishOther, m.cargo, m.cargoMax, m.gold, m.harpoons);
 }
 
-// This machine's endpoints stay without peers: what the handlers send goes nowhere.
+// This machine's endpoint has no peers in the game: what the handlers send goes nowhere.
 class PacketCheckTest : public play::PlayTest {
 protected:
     void TearDown() override
@@ -41,6 +42,7 @@ protected:
         delete Client;
         Server = nullptr;
         Client = nullptr;
+        host_.reset();
         PlayTest::TearDown();
     }
 
@@ -52,10 +54,14 @@ protected:
         play::AddShip(3, 3, "Ahab");
     }
 
+    // The client connects to a host of the test's own on a free port, so that it can never reach the host of
+    // another test that runs at the same time.
     void BeClient()
     {
         isServer = false;
-        Client = CEndpoint::Connect("127.0.0.1", HostPort, 0);
+        host_.reset(CEndpoint::StartServer(0, 1));
+        ASSERT_NE(host_, nullptr);
+        Client = CEndpoint::Connect("127.0.0.1", host_->LocalPort(), 0);
         ASSERT_NE(Client, nullptr);
         play::AddShip(3, 3, "Ishmael");
     }
@@ -67,6 +73,9 @@ protected:
         p.data = bytes;
         HandlePacket(p);
     }
+
+private:
+    std::unique_ptr<CEndpoint> host_;
 };
 
 // A ship as its player sends it after some play.
