@@ -195,6 +195,10 @@ TEST_F(PacketCheckTest, ATurnNumberThatCannotCountOnIsDropped)
     EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max() - 1);
     TurnSummary();
     EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max());
+    // One ship more rounds: the count stays at its largest value instead of overflowing.
+    TurnSummary();
+    TurnSummary();
+    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max());
 }
 
 TEST_F(PacketCheckTest, AClientRebuildsItsRosterWithAtMostFiveShipsAllAtSea)
