@@ -49,6 +49,14 @@ ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
 bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
 count "sanitizers" "${ok:-0}" "${bad:-0}" "$status"
 
+# The fuzz targets: replay the seed corpus and fuzz each for a few seconds, a check that nothing came back.
+for t in $(tools/fuzz.sh --list); do
+  echo "=== fuzz: $t"
+  tools/fuzz.sh 5 "$t"
+  status=$?
+  if [ "$status" -eq 0 ]; then count "fuzz: $t" 1 0 0; else count "fuzz: $t" 0 1 "$status"; fi
+done
+
 for t in tests/e2e/test_*.py; do
   [ -e "$t" ] || continue
   name="end to end: $(basename "$t" .py)"

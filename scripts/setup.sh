@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake make pkg-config liballegro4-dev libloadpng4-dev libfreetype-dev libenet-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils iproute2 util-linux imagemagick fonts-dejavu-core python3 valgrind
-             desktop-file-utils appstream man-db dpkg-dev)
+             desktop-file-utils appstream man-db dpkg-dev clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,5 +1,7 @@
 #include "net/protocol.h"
 
+#include <limits>
+
 #include "map/map.h"
 #include "net/discovery.h"
 #include "net/hosting.h"
@@ -35,6 +37,21 @@ bool ShipIndexValid(int index)
 bool OnMap(int x, int y)
 {
     return x >= 0 && x < 15 && y >= 0 && y < 15;
+}
+
+// Ships sail on water and lie in ports; land is never a ship's place.
+bool ShipMayLie(int x, int y)
+{
+    const STile* tile = Map->At(x, y);
+    return tile && (tile->type == ShallowWater || tile->type == DeepWater || tile->type == Port);
+}
+
+// A ship's size and catch are at least 1 and nothing it counts is ever below zero.
+bool CountsValid(const SShipState& m)
+{
+    return m.size >= 1 && m.catchMax >= 1 && m.hull >= 0 && m.hullMax >= 0 && m.ap >= 0 && m.apMax >= 0 &&
+           m.fishSmall >= 0 && m.fishLarge >= 0 && m.fishHuge >= 0 && m.fishOther >= 0 && m.cargo >= 0 &&
+           m.cargoMax >= 0 && m.gold >= 0 && m.harpoons >= 0;
 }
 
 // On the host, hand a client's message on to every other client, unchanged.
@@ -139,7 +156,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m)
 void HandleJoin(const SPacket& p)
 {
     SPlayerJoin m;
-    if (!Server || SenderPlayer(p) >= 0 || !Decode(p.data.data(), p.data.size(), m) || !OnMap(m.x, m.y))
+    if (!Server || SenderPlayer(p) >= 0 || !Decode(p.data.data(), p.data.size(), m) || !ShipMayLie(m.x, m.y))
         return;
     const int n = AdmitPlayer(p, m);
     if (n < 0)
@@ -200,7 +217,7 @@ void HandlePlayerInfo(const SPacket& p)
 {
     SPlayerInfo m;
     if (!Client || WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) ||
-        m.index > static_cast<int>(GShip.size()) || m.index < 0 || m.index >= MaxShips || !OnMap(m.x, m.y))
+        m.index > static_cast<int>(GShip.size()) || m.index < 0 || m.index >= MaxShips || !ShipMayLie(m.x, m.y))
         return;
     if (m.index == static_cast<int>(GShip.size()))
         AddPlayer(m.index, m.name);
@@ -218,6 +235,9 @@ void HandleTurnState(const SPacket& p)
         return;
     const short type = Map->tiles[m.whaleX][m.whaleY].type;
     if ((type != ShallowWater && type != DeepWater) || m.whaleSpeed < 0 || m.whaleSpeed > 100)
+        return;
+    // Turns count from 1, and the next end of turn must still be able to count on.
+    if (m.turnNR < 1 || m.turnNR == std::numeric_limits<int>::max())
         return;
     // Only the player who holds the turn may pass it on.
     if (Server && SenderPlayer(p) != GTurn)
@@ -242,7 +262,7 @@ void HandleShipState(const SPacket& p)
 {
     SShipState m;
     if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) ||
-        !OnMap(m.x, m.y) || m.size < 1 || m.catchMax < 1)
+        !ShipMayLie(m.x, m.y) || !CountsValid(m))
         return;
     // A client speaks for its own ship only.
     if (Server && SenderPlayer(p) != m.index)

@@ -1,5 +1,7 @@
 #include "net/turns.h"
 
+#include <limits>
+
 #include "net/protocol.h"
 #include "shell/game_state.h"
 #include "units/ship.h"
@@ -15,7 +17,9 @@ void TurnSummary()
     if (CShip* ending = ActiveShip())
         ending->UpdateShip();
 
-    GTurnNR += 1;
+    // The count stops at its largest value rather than overflow, whatever number a peer sent before.
+    if (GTurnNR < std::numeric_limits<int>::max())
+        GTurnNR += 1;
     GTurn = static_cast<short>(GTurn + 1);
     if (GTurn > static_cast<int>(GShip.size()) - 1)
         GTurn = 0;

@@ -1,0 +1,8 @@
+// The host's handling of what its endpoint hands out; see session.h for the checks.
+#include "session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RunSession(ERole::Host, data, size);
+    return 0;
+}

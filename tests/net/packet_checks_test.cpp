@@ -1,0 +1,220 @@
+// The checks a received packet passes before anything of it is applied, one packet at a time: what would leave
+// a ship on land, a count below zero, a sixth ship or a turn number that cannot count on is dropped whole.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "net/hosting.h"
+#include "net/messages.h"
+#include "net/protocol.h"
+#include "net/turns.h"
+#include "platform/endpoint.h"
+#include "shell/game_state.h"
+#include "support/play_world.h"
+#include "units/ship.h"
+#include "units/whale.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+auto Fields(const CShip& s)
+{
+    return std::make_tuple(s.x, s.y, s.size, s.hull, s.hullMax, s.ap, s.apMax, s.catchMax, s.fishSmall, s.fishLarge,
+                           s.fishHuge, s.fishOther, s.cargo, s.cargoMax, s.gold, s.harpoons);
+}
+
+auto Fields(const SShipState& m)
+{
+    return std::make_tuple(m.x, m.y, m.size, m.hull, m.hullMax, m.ap, m.apMax, m.catchMax, m.fishSmall, m.fishLarge,
+                           m.fishHuge, m.fishOther, m.cargo, m.cargoMax, m.gold, m.harpoons);
+}
+
+// This machine's endpoint has no peers in the game: what the handlers send goes nowhere.
+class PacketCheckTest : public play::PlayTest {
+protected:
+    void TearDown() override
+    {
+        delete Server;
+        delete Client;
+        Server = nullptr;
+        Client = nullptr;
+        host_.reset();
+        PlayTest::TearDown();
+    }
+
+    void BeHost()
+    {
+        isServer = true;
+        Server = CEndpoint::StartServer(0, MaxClients);
+        ASSERT_NE(Server, nullptr);
+        play::AddShip(3, 3, "Ahab");
+    }
+
+    // The client connects to a host of the test's own on a free port, so that it can never reach the host of
+    // another test that runs at the same time.
+    void BeClient()
+    {
+        isServer = false;
+        host_.reset(CEndpoint::StartServer(0, 1));
+        ASSERT_NE(host_, nullptr);
+        Client = CEndpoint::Connect("127.0.0.1", host_->LocalPort(), 0);
+        ASSERT_NE(Client, nullptr);
+        play::AddShip(3, 3, "Ishmael");
+    }
+
+    static void Receive(int connection, const Bytes& bytes)
+    {
+        SPacket p;
+        p.connection = connection;
+        p.data = bytes;
+        HandlePacket(p);
+    }
+
+private:
+    std::unique_ptr<CEndpoint> host_;
+};
+
+// A ship as its player sends it after some play.
+SShipState PlayedShip()
+{
+    SShipState m;
+    m.index = 1;
+    m.x = 6;
+    m.y = 5;
+    m.size = 2;
+    m.hull = m.hullMax = 30;
+    m.ap = 1;
+    m.apMax = 3;
+    m.catchMax = 10;
+    m.fishSmall = 4;
+    m.fishLarge = 3;
+    m.fishHuge = 2;
+    m.fishOther = 1;
+    m.cargo = 10;
+    m.cargoMax = 20;
+    m.gold = 480;
+    m.harpoons = 1;
+    return m;
+}
+
+TEST_F(PacketCheckTest, AShipStateThatPutsAShipOnLandOrBelowZeroIsDropped)
+{
+    BeHost();
+    Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
+    ASSERT_EQ(GShip.size(), 2u);
+
+    struct Case {
+        const char* what;
+        void (*change)(SShipState&);
+    };
+    const Case cases[] = {
+        {"on the land ring", [](SShipState& m) { m.x = 0; m.y = 5; }},
+        {"on a land corner", [](SShipState& m) { m.x = 14; m.y = 14; }},
+        {"gold below zero", [](SShipState& m) { m.gold = -1; }},
+        {"small fish below zero", [](SShipState& m) { m.fishSmall = -1; }},
+        {"large fish below zero", [](SShipState& m) { m.fishLarge = -3; }},
+        {"huge fish below zero", [](SShipState& m) { m.fishHuge = -32768; }},
+        {"other fish below zero", [](SShipState& m) { m.fishOther = -1; }},
+        {"cargo below zero", [](SShipState& m) { m.cargo = -10; }},
+        {"hold below zero", [](SShipState& m) { m.cargoMax = -1; }},
+        {"harpoons below zero", [](SShipState& m) { m.harpoons = -1; }},
+        {"action points below zero", [](SShipState& m) { m.ap = -1; }},
+        {"turn's action points below zero", [](SShipState& m) { m.apMax = -2; }},
+        {"hull below zero", [](SShipState& m) { m.hull = -1; }},
+        {"largest hull below zero", [](SShipState& m) { m.hullMax = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Fields(*GShip[1]);
+        SShipState m = PlayedShip();
+        c.change(m);
+        Receive(0, Encode(m));
+        EXPECT_EQ(Fields(*GShip[1]), before);
+    }
+
+    // The same ship in a port, and with nothing at all, is taken.
+    SShipState inPort = PlayedShip();
+    inPort.x = 7;
+    inPort.y = 0;
+    Receive(0, Encode(inPort));
+    EXPECT_EQ(Fields(*GShip[1]), Fields(inPort));
+    SShipState empty = PlayedShip();
+    empty.hull = empty.ap = empty.fishSmall = empty.fishLarge = empty.fishHuge = empty.fishOther = 0;
+    empty.cargo = empty.gold = empty.harpoons = 0;
+    Receive(0, Encode(empty));
+    EXPECT_EQ(Fields(*GShip[1]), Fields(empty));
+}
+
+TEST_F(PacketCheckTest, TheHostTakesNoJoinOnLandAndNoSixthShip)
+{
+    BeHost();
+    Receive(0, Encode(SPlayerJoin{0, 9, "Stubb"}));
+    EXPECT_EQ(GShip.size(), 1u) << "a join on land";
+
+    const char* names[] = {"Stubb", "Flask", "Queequeg", "Tashtego"};
+    for (int c = 0; c < 4; ++c)
+        Receive(c, Encode(SPlayerJoin{2 + c, 4, names[c]}));
+    ASSERT_EQ(GShip.size(), 5u);
+
+    // One leaves; the one who comes next on a new connection finds the five ships taken.
+    Receive(2, Bytes{ID_DISCONNECTION_NOTIFICATION});
+    Receive(4, Encode(SPlayerJoin{8, 8, "Daggoo"}));
+    EXPECT_EQ(GShip.size(), 5u);
+    EXPECT_EQ(GShip[3]->name, "Queequeg");
+}
+
+TEST_F(PacketCheckTest, ATurnNumberThatCannotCountOnIsDropped)
+{
+    BeHost();
+    Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
+    TurnSummary();  // Stubb holds the turn, so the host takes Stubb's turn states
+    ASSERT_EQ(GTurn, 1);
+    ASSERT_EQ(GTurnNR, 2);
+
+    auto turn = [](int turnNR) {
+        STurnState m;
+        m.whaleX = 6;
+        m.whaleY = 6;
+        m.whaleSpeed = 5;
+        m.turn = 1;
+        m.turnNR = turnNR;
+        return Encode(m);
+    };
+    for (int turnNR : {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(turnNR);
+        Receive(0, turn(turnNR));
+        EXPECT_EQ(GTurnNR, 2);
+    }
+
+    // The largest number that can still count on is taken, and the next end of turn counts on from it.
+    Receive(0, turn(std::numeric_limits<int>::max() - 1));
+    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max() - 1);
+    TurnSummary();
+    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max());
+    // One ship more rounds: the count stays at its largest value instead of overflowing.
+    TurnSummary();
+    TurnSummary();
+    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max());
+}
+
+TEST_F(PacketCheckTest, AClientRebuildsItsRosterWithAtMostFiveShipsAllAtSea)
+{
+    BeClient();
+    Receive(0, Encode(SSetPlayerId{1}));
+    ASSERT_TRUE(GShip.empty());
+
+    Receive(0, Encode(SPlayerInfo{"Ahab", 0, 0, 0}));
+    EXPECT_TRUE(GShip.empty()) << "a ship on land";
+
+    const char* names[] = {"Ahab", "Ishmael", "Stubb", "Flask", "Queequeg", "Tashtego"};
+    for (int i = 0; i < 6; ++i)
+        Receive(0, Encode(SPlayerInfo{names[i], i, 2 + i, 9}));
+    ASSERT_EQ(GShip.size(), 5u);
+    EXPECT_EQ(GShip[4]->name, "Queequeg");
+}
+
+} // namespace
