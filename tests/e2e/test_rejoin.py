@@ -12,7 +12,7 @@ import threading
 import time
 import traceback
 
-from e2e import Run
+from e2e import OWN, Run, by_own_ship
 
 BOT = os.environ.get("TIDEWATER_BOT", os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..",
                                                    "build", "release", "scripted_player"))
@@ -28,8 +28,8 @@ class Observer:
 
     def __init__(self, run, name):
         self.log = open(os.path.join(run.out, "bot.log"), "w")
-        self.proc = subprocess.Popen([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        run.games.append(self)   # ended with the games, whatever happens
+        # Started through the run, so it is ended with the games whatever happens.
+        self.proc = run.spawn([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         self.names, self.ships = {}, {}
         self.turn = self.nr = self.whale = None
@@ -211,14 +211,18 @@ def scenario():
     run.check(c.region(*TOP_BAR) == h.region(*TOP_BAR), "both top bars show the same turn and gold")
 
     # Both screens show the same sea, the ship in the port included; they differ only in the reach of the ship to
-    # move, green on its own screen and orange on the host's.
+    # move, green on its own screen and orange on the host's, and around each screen's own ship, which only its
+    # player sees framed and named in yellow.
+    own = {((x + view[0]) // 64, (y + view[1]) // 64) for shot in (c, h)
+           for y in range(33, 600) for x in range(627) if shot.at(x, y) == OWN}
     diff = green = 0
     for y in range(33, 600, 2):
         for x in range(0, 627, 2):
             a, b = c.at(x, y), h.at(x, y)
-            if a != b:
+            if a != b and not by_own_ship(x, y, view, own):
                 diff += 1
-                green += a[1] > b[1] and b[0] > a[0] and a[2] == b[2]
+                # Under a name's translucent plate the overlay shows faintly: as green or as orange at least.
+                green += a[1] >= b[1] and b[0] >= a[0] and a[2] == b[2]
     run.check(diff > 0 and green == diff, "the screens differ only in the reach overlay (%d of %d)" % (green, diff))
     again.click(*END_TURN)
     run.check(bot.until(lambda: bot.turn == 2), "the returning player ended its turn itself")
