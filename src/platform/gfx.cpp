@@ -1,5 +1,6 @@
 #include "platform/gfx.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <loadpng.h>
@@ -29,6 +30,29 @@ bool GfxStartHeadless(int depth)
 void GfxStopHeadless()
 {
     allegro_exit();
+}
+
+namespace {
+
+std::atomic<bool> pressNoted{false};
+
+} // namespace
+
+void GfxMouseEvent(int flags)
+{
+    if (flags & MOUSE_FLAG_LEFT_DOWN)
+        pressNoted = true;
+}
+
+void GfxWatchMousePresses()
+{
+    pressNoted = false;
+    mouse_callback = GfxMouseEvent;
+}
+
+bool GfxTakeMousePress()
+{
+    return pressNoted.exchange(false);
 }
 
 BITMAP* LoadPng(const char* path)

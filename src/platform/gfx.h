@@ -21,6 +21,15 @@ bool GfxStartHeadless(int depth);
 // Stop what GfxStartHeadless started.
 void GfxStopHeadless();
 
+// Presses of the left mouse button are also noted from the library's input thread as they happen, so that a
+// click shorter than the time between two samples of the button (a quick tap, a busy machine) is still seen.
+// GfxWatchMousePresses starts the noting once the mouse is installed; GfxMouseEvent is what the library calls for
+// every mouse event (tests call it to stand in for the input thread).
+void GfxWatchMousePresses();
+void GfxMouseEvent(int flags);
+// Whether the left button went down since the last call; forgets it.
+bool GfxTakeMousePress();
+
 // Load a PNG image (no palette); null when the file is missing or unreadable.
 BITMAP* LoadPng(const char* path);
 

@@ -31,7 +31,10 @@ void Scroll()
 
 void MouseThink()
 {
-    if (mouse_b & 1) {
+    // A press that came and went since the last sample counts as down for this one sample. The note is taken
+    // every time, so that a press already seen while held does not come back after its release.
+    const bool pressedMeanwhile = GfxTakeMousePress();
+    if ((mouse_b & 1) || pressedMeanwhile) {
         LB_Down = true;
     } else {
         LB_Down = false;

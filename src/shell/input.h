@@ -5,7 +5,8 @@
 // Moves the view 20 pixels per tick with the arrow keys, within the map's limits.
 void Scroll();
 
-// Samples the left mouse button into LB_Down, and clears LB_Down and LB_Hold when the button is up.
+// Samples the left mouse button into LB_Down, and clears LB_Down and LB_Hold when the button is up. A press that
+// went down and up again since the last sample is seen as down once, so no click is lost on a busy machine.
 // Every click consumer acts only while LB_Down is set and LB_Hold clear, then sets LB_Hold.
 void MouseThink();
 

@@ -116,6 +116,7 @@ bool BringUpLibrary(int width, int height, bool fullScreen)
 
     if (install_keyboard() != 0 || install_mouse() < 0 || install_timer() != 0)
         return Fail("Could not set up the keyboard, the mouse or the timer.");
+    GfxWatchMousePresses();
     if (install_int_ex(incr, BPS_TO_TIMER(60)) != 0)
         return Fail("Could not start the 60-per-second timer.");
     return true;

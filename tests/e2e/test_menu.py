@@ -3,6 +3,7 @@ Start; Exit ends the program cleanly; a missing data file stops the start with a
 that cannot be reached with a message naming the display."""
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -29,8 +30,12 @@ n = g.shot("named")
 run.equal(n.at(330, 270), FACE, "Start appears once a name is typed")
 run.check(s.region(380, 222, 465, 248) != n.region(380, 222, 465, 248), "the typed name is shown")
 
-g.click(400, 320)  # Exit
-run.equal(g.wait_exit(10), 0, "Exit ends the program with status 0")
+# Exit, clicked while the game is stopped as a busy machine can stop it for a moment: the press and the release
+# both arrive before the game samples the button again, and the click still counts.
+os.kill(g.proc.pid, signal.SIGSTOP)
+g.click(400, 320)
+os.kill(g.proc.pid, signal.SIGCONT)
+run.equal(g.wait_exit(10), 0, "Exit, clicked while the game was held up, ends the program with status 0")
 
 # The window's close button quits cleanly, from the menu and from the middle of a game.
 c = run.game(D, "closed_in_menu")

@@ -138,4 +138,45 @@ TEST(ClickLatch, ReleaseBetweenSamplesIsNotSeen)
     EXPECT_FALSE(LB_Down);
 }
 
+// What the input thread reports: a tap that went down and up between two samples, as on a busy machine.
+TEST(ClickLatch, TapBetweenSamplesIsOneAction)
+{
+    LB_Down = LB_Hold = false;
+    mouse_b = 0;
+    GfxTakeMousePress();
+    MouseThink();
+    ASSERT_FALSE(LB_Down);
+
+    GfxMouseEvent(MOUSE_FLAG_LEFT_DOWN);
+    GfxMouseEvent(MOUSE_FLAG_LEFT_UP);
+    MouseThink();
+    EXPECT_TRUE(LB_Down) << "the tap is seen";
+    EXPECT_FALSE(LB_Hold);
+    LB_Hold = true;  // a consumer acts on it
+
+    MouseThink();
+    EXPECT_FALSE(LB_Down) << "and only once";
+    EXPECT_FALSE(LB_Hold);
+    MouseThink();
+    EXPECT_FALSE(LB_Down);
+}
+
+TEST(ClickLatch, PressSeenWhileHeldDoesNotComeBackAfterRelease)
+{
+    LB_Down = LB_Hold = false;
+    GfxTakeMousePress();
+    GfxMouseEvent(MOUSE_FLAG_LEFT_DOWN);
+    mouse_b = 1;
+    MouseThink();
+    EXPECT_TRUE(LB_Down);
+    LB_Hold = true;
+
+    GfxMouseEvent(MOUSE_FLAG_LEFT_UP);
+    mouse_b = 0;
+    MouseThink();
+    EXPECT_FALSE(LB_Down);
+    MouseThink();
+    EXPECT_FALSE(LB_Down) << "the press was used up while held";
+}
+
 } // namespace
