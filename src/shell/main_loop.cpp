@@ -19,6 +19,21 @@ void RunTick()
     ProcessNetwork();
 }
 
+void RunPendingTicks()
+{
+    // Every tick counted so far runs before the frame, however many piled up behind a modal screen or on a busy
+    // machine. Only a new press that no tick has used stops the run early: the buttons take presses in the frame,
+    // and a later tick might already see the button released, so the press gets its frame first and the ticks
+    // left over run after it.
+    while (cnt > 0) {
+        const bool wasDown = LB_Down;
+        RunTick();
+        cnt--;
+        if (!wasDown && LB_Down && !LB_Hold)
+            return;
+    }
+}
+
 void DrawFrame()
 {
     clear_to_color(buffer, 0);
@@ -34,11 +49,7 @@ void DrawFrame()
 void MainLoop()
 {
     while (Game) {
-        // Every tick counted so far runs before the frame, however many piled up behind a modal screen.
-        while (cnt > 0) {
-            RunTick();
-            cnt--;
-        }
+        RunPendingTicks();
         DrawFrame();
         UpdateWindowTitle();
         if (CloseRequested)

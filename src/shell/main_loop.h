@@ -4,6 +4,10 @@
 // One logic tick: scrolling, the active ship's orders, the hover selection, the click latch, the network.
 void RunTick();
 
+// Runs the ticks counted so far, all of them, unless a tick sees a new press that it did not use: then it returns
+// at once so that the frame's buttons see the press before a later tick sees the button released.
+void RunPendingTicks();
+
 // One frame of play drawn into `buffer` and shown; Escape opens the main menu first.
 void DrawFrame();
 

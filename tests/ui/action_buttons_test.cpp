@@ -110,6 +110,31 @@ TEST_F(ButtonsTest, EndTurnPassesTheTurnAndTheOtherButtonsFollowTheNextShip)
     EXPECT_EQ(play::CountId(messages, ID_TURN_STATE), 1);
 }
 
+// On a busy machine ticks pile up between frames. A quick tap on End Turn that came and went meanwhile still
+// reaches the button, in the frame before the remaining ticks, and ends the turn once.
+TEST_F(ButtonsTest, TapWhileTicksPiledUpEndsTheTurnOnce)
+{
+    play::AddShip(4, 4, "Own");
+    play::AddShip(5, 5, "Other");
+    mouse_x = 700;
+    mouse_y = 570;
+    mouse_b = 0;
+    GfxTakeMousePress();
+    GfxMouseEvent(MOUSE_FLAG_LEFT_DOWN);
+    GfxMouseEvent(MOUSE_FLAG_LEFT_UP);
+    cnt = 3;
+
+    RunPendingTicks();
+    EXPECT_EQ(cnt, 2) << "the frame comes before the remaining ticks";
+    DrawButtons();
+    EXPECT_EQ(GTurnNR, 2);
+
+    RunPendingTicks();
+    EXPECT_EQ(cnt, 0);
+    DrawButtons();
+    EXPECT_EQ(GTurnNR, 2) << "one tap, one end of turn";
+}
+
 TEST_F(ButtonsTest, FishStartsFishingAndEnterPortOpensThePortScreen)
 {
     CShip* own = play::AddShip(4, 4, "Own");
