@@ -127,7 +127,11 @@ client.scroll_to(client_view)
 client.move(700, 500)
 cs = client.shot("joiner_sea")
 cx, cy = on_screen(mine, client_view)
-run.equal(cs.at(cx, cy + 30), OWN, "the joiner's own ship wears the frame on the joiner's screen")
+# The pointer last crossed the sea somewhere; if that left the hover highlight on the own ship's tile, the frame
+# shows through it brightened (the highlight adds the same amount to every frame pixel).
+OWN_LIT = (255, 255, 49)
+run.check(cs.at(cx, cy + 30) in (OWN, OWN_LIT),
+          "the joiner's own ship wears the frame on the joiner's screen: %s" % (cs.at(cx, cy + 30),))
 if view_showing(home) == client_view:
     x, y = on_screen(home, client_view)
     run.check(cs.at(x, y + 30) != OWN, "the host's ship is not framed on the joiner's screen")
