@@ -201,10 +201,11 @@ def scenario():
     run.equal((bot.at(1), bot.ships[1]["gold"]), (port, gold), "Flask's ship where it was, with its gold")
     players[1] = again
     around_to(1)
-    # The pointer rests on the same land tile on both screens, so the hover highlight is at the same place.
+    # The pointer rests on the same tile on both screens, so the hover highlight is at the same place. The point
+    # is off every tile's edge line in each of the four views: a pointer on one selects nothing new.
     for g in (host, again):
         scroll(g, view)
-        g.hover(20, 300)
+        g.hover(20, 310)
     time.sleep(0.5)
     h, c = host.shot("host_after_return"), again.shot("client_after_return")
     run.check(c.region(*GOLD_TEXT) == gold_before, "the returning player's top bar shows its old gold (%d)" % gold)
@@ -215,29 +216,15 @@ def scenario():
     # player sees framed and named in yellow.
     own = {((x + view[0]) // 64, (y + view[1]) // 64) for shot in (c, h)
            for y in range(33, 600) for x in range(627) if shot.at(x, y) == OWN}
-    # Each player's hover highlight follows that player's own pointer: one tile's square per screen may be
-    # brighter.
     diff = green = 0
-    lit = {"client": [], "host": []}
     for y in range(33, 600, 2):
         for x in range(0, 627, 2):
             a, b = c.at(x, y), h.at(x, y)
-            if a == b or by_own_ship(x, y, view, own):
-                continue
-            if all(p >= q for p, q in zip(a, b)) and a[0] > b[0]:
-                lit["client"].append((x, y))
-                continue
-            if all(q >= p for p, q in zip(a, b)) and b[0] > a[0] and b[1] > a[1]:
-                lit["host"].append((x, y))
-                continue
-            diff += 1
-            # Under a name's translucent plate the overlay shows faintly: as green or as orange at least.
-            green += a[1] >= b[1] and b[0] >= a[0] and a[2] == b[2]
+            if a != b and not by_own_ship(x, y, view, own):
+                diff += 1
+                # Under a name's translucent plate the overlay shows faintly: as green or as orange at least.
+                green += a[1] >= b[1] and b[0] >= a[0] and a[2] == b[2]
     run.check(diff > 0 and green == diff, "the screens differ only in the reach overlay (%d of %d)" % (green, diff))
-    boxes = {k: (min(x for x, _ in v), min(y for _, y in v), max(x for x, _ in v), max(y for _, y in v))
-             for k, v in lit.items() if v}
-    run.check(all(x2 - x1 < 64 and y2 - y1 < 64 for x1, y1, x2, y2 in boxes.values()),
-              "apart from it, only each screen's hover highlight, within one tile's square: %s" % boxes)
     again.click(*END_TURN)
     run.check(bot.until(lambda: bot.turn == 2), "the returning player ended its turn itself")
 

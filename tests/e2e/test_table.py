@@ -124,14 +124,15 @@ run.check(sum(1 for p in plain.region(649, 344, 707, 388) if sum(p) < 200) == 0,
 mine = (ships[1]["x"], ships[1]["y"])
 client_view = view_showing(mine)
 client.scroll_to(client_view)
+# The selection stays on the last tile hovered, which after the join is wherever the menu was clicked. Rest the
+# pointer on another tile first so the own frame is seen unlit.
+other = next((x, y) for y in range(15) for x in range(15) if (x, y) != mine and whole((x, y), client_view))
+ox, oy = on_screen(other, client_view)
+client.hover(ox + 32, oy + 32)
 client.move(700, 500)
 cs = client.shot("joiner_sea")
 cx, cy = on_screen(mine, client_view)
-# The pointer last crossed the sea somewhere; if that left the hover highlight on the own ship's tile, the frame
-# shows through it brightened (the highlight adds the same amount to every frame pixel).
-OWN_LIT = (255, 255, 49)
-run.check(cs.at(cx, cy + 30) in (OWN, OWN_LIT),
-          "the joiner's own ship wears the frame on the joiner's screen: %s" % (cs.at(cx, cy + 30),))
+run.equal(cs.at(cx, cy + 30), OWN, "the joiner's own ship wears the frame on the joiner's screen")
 if view_showing(home) == client_view:
     x, y = on_screen(home, client_view)
     run.check(cs.at(x, y + 30) != OWN, "the host's ship is not framed on the joiner's screen")
