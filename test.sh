@@ -5,6 +5,17 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 
+# section NAME: start a group of tests, noting how long the one before took; the times are listed at the end.
+times=()
+section_name="set-up and builds"
+section_start=$SECONDS
+section() {
+  times+=("$(printf '%5d s  %s' $((SECONDS - section_start)) "$section_name")")
+  section_name=$1
+  section_start=$SECONDS
+  [ -n "$1" ] && echo "=== $1"
+}
+
 scripts/setup.sh --tests || { echo "0 passed, 1 failed: setup or build"; exit 1; }
 
 # Every process this run starts carries this mark in its environment; what is left running at the end is told
@@ -34,14 +45,14 @@ count_summary() {
   count "$1" "${ok:-0}" "${bad:-0}" "$2"
 }
 
-echo "=== unit and loopback tests"
+section "unit and loopback tests"
 scripts/isolated.sh ctest --test-dir build/release --output-on-failure -j2 --timeout 120 | tee "$log"
 status=${PIPESTATUS[0]}
 total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n1)
 bad=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n1)
 count "unit and loopback tests" "$(( ${total:-0} - ${bad:-0} ))" "${bad:-0}" "$status"
 
-echo "=== unit and loopback tests under the sanitizers"
+section "unit and loopback tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   scripts/isolated.sh build/sanitize/tidewater_tests --gtest_brief=1 | tee "$log"
 status=${PIPESTATUS[0]}
@@ -51,7 +62,7 @@ count "sanitizers" "${ok:-0}" "${bad:-0}" "$status"
 
 # The fuzz targets: replay the seed corpus and fuzz each for a few seconds, a check that nothing came back.
 for t in $(tools/fuzz.sh --list); do
-  echo "=== fuzz: $t"
+  section "fuzz: $t"
   tools/fuzz.sh 5 "$t"
   status=$?
   if [ "$status" -eq 0 ]; then count "fuzz: $t" 1 0 0; else count "fuzz: $t" 0 1 "$status"; fi
@@ -60,18 +71,18 @@ done
 for t in tests/e2e/test_*.py; do
   [ -e "$t" ] || continue
   name="end to end: $(basename "$t" .py)"
-  echo "=== $name"
+  section "$name"
   # On time-out the harness gets SIGTERM and ends what the test started; SIGKILL follows if it does not end.
   timeout -k 30 600 scripts/isolated.sh /usr/bin/python3 "$t"
   status=$?
   if [ "$status" -eq 0 ]; then count "$name" 1 0 0; else count "$name" 0 1 "$status"; fi
 done
 
-echo "=== installed game and Debian package"
+section "installed game and Debian package"
 timeout 900 scripts/isolated.sh tests/install/check_install.sh | tee "$log"
 count_summary "installed game and Debian package" "${PIPESTATUS[0]}"
 
-echo "=== long game (short): a host and four players, with players leaving and coming back"
+section "long game (short): a host and four players, with players leaving and coming back"
 timeout -k 10 300 tools/long_game.py --turns 120 --cycle 30 --pace 5 | tee "$log"
 count_summary "long game" "${PIPESTATUS[0]}"
 
@@ -89,7 +100,7 @@ left_over() {
   done
 }
 
-echo "=== processes left running"
+section "processes left running"
 left=$(left_over)
 if [ -n "$left" ]; then
   echo "$left" | sed 's/^/still running: /'
@@ -102,6 +113,11 @@ else
   echo "none"
 fi
 
+section ""
+echo
+echo "Time taken:"
+printf '%s\n' "${times[@]}"
+printf '%5d s  in all\n' "$SECONDS"
 echo
 [ "${#failures[@]}" -gt 0 ] && printf 'FAILED: %s\n' "${failures[@]}"
 echo "$passed passed, $failed failed"
