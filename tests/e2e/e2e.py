@@ -75,6 +75,18 @@ class Image:
         return [self.at(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)]
 
 
+_pointer = []
+
+
+def pointer_pixels():
+    """The game's pointer picture as (dx, dy, colour) for every pixel that is drawn (not the mask colour)."""
+    if not _pointer:
+        picture = Image(os.path.join(ROOT, "data", "cursor.bmp"))
+        _pointer.extend((x, y, picture.at(x, y)) for y in range(picture.h) for x in range(picture.w)
+                        if picture.at(x, y) != (255, 0, 255))
+    return _pointer
+
+
 class Game:
     """The real game on one virtual display."""
 
@@ -121,10 +133,21 @@ class Game:
         self.xdo("mousemove", "--window", self._win(), x, y)
         time.sleep(dwell * self.pace)
 
-    def hover(self, x, y):
-        """Rest the pointer long enough for a logic tick to see it, even while several games share the
-        processors and a frame takes a while."""
-        self.move(x, y, dwell=0.6)
+    def pointer_drawn(self, x, y):
+        """Whether the game's latest frame shows its own pointer with the tip at (x, y)."""
+        shot = self.shot("pointer")
+        return all(shot.at(x + dx, y + dy) == colour for dx, dy, colour in pointer_pixels()
+                   if x + dx < shot.w and y + dy < shot.h)
+
+    def hover(self, x, y, timeout=5):
+        """Rest the pointer at (x, y): wait until the game has drawn its pointer there, so that the logic has seen
+        it there too, then a moment more. A screenshot after it shows the game as it sees the pointer, even while
+        several games share the processors and a frame takes a while."""
+        self.move(x, y, dwell=0.05)
+        deadline = time.time() + timeout * self.pace
+        while not self.pointer_drawn(x, y) and time.time() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2 * self.pace)
 
     def click(self, x, y):
         """A press held long enough for the game to see it, then the release."""

@@ -50,7 +50,7 @@ def main():
     joiner.click(400, 235)   # the IP input
     joiner.type("127.0.0.1")
     joiner.click(400, 280)   # Start
-    joiner.move(700, 300)
+    joiner.hover(700, 300)
     connecting = joiner.shot("connecting")
     time.sleep(6.5)          # an unanswered attempt gives up after five seconds
     failed = joiner.shot("failed")
@@ -86,16 +86,16 @@ def main():
     joiner.click(400, 235)
     for _ in range(9):
         joiner.key("BackSpace")
-    joiner.move(700, 300)
+    joiner.hover(700, 300)
     run.check(joiner.shot("erased").at(330, 270) != FACE, "no Start while the address is erased")
     joiner.click(400, 316)
-    joiner.move(700, 300)
+    joiner.hover(700, 300)
     run.equal(joiner.shot("picked").at(330, 270), FACE, "Start once the entry filled the address")
     joiner.click(400, 280)   # Start
     time.sleep(1.5)
 
     for g in (host, joiner):
-        g.move(700, 300)
+        g.hover(700, 300)
     bar_h = host.shot("host_bar").region(5, 5, 450, 27)
     bar_j = joiner.shot("joiner_bar").region(5, 5, 450, 27)
     run.check(bar_h == bar_j, "both top bars name the same player, turn, gold and harpoons: the joiner is in")

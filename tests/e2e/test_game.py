@@ -61,7 +61,7 @@ def same_world(label):
         for i, g in players.items():
             scroll(g, view)
             g.hover(20, 300)
-            g.move(700, 300)
+            g.hover(700, 300)
             shots[(i, view)] = g.shot("%s_%d_%d_%d" % (label, i, view[0], view[1]))
     ok = True
     for view in VIEWS:
@@ -160,7 +160,7 @@ for _ in range(8):
 run.equal((bot.ship(0)["x"], bot.ship(0)["y"]), port, "the host reached the port")
 
 # The port screen, and the sale of every kind in the hold.
-host.move(700, 300)
+host.hover(700, 300)
 host.click(725, 462)  # Enter Port
 ps = host.shot("port_screen")
 bg2 = Image(os.path.join(ROOT, "data", "menu[bg2].png"))
@@ -176,7 +176,7 @@ run.equal(ps.at(268, 475), FACE, "the port screen's OK at (263, 470)")
 gold = bot.ship(0)["gold"]
 for j in range(4):
     host.click(173 + 50 * j + 20, 170)
-host.move(500, 420)
+host.hover(500, 420)
 note = host.shot("port_after_sale")
 host.click(313, 485)  # OK
 want = gold + sum(c * p for c, p in zip(catch, PRICES))

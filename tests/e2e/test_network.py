@@ -15,7 +15,7 @@ host.host("Ahab")
 # The world as the host sees it alone. The pointer rests on a land tile of the left edge, so the highlight
 # is somewhere known, and then over the panel.
 host.hover(20, 300)
-host.move(700, 300)
+host.hover(700, 300)
 w = host.shot("host_alone")
 tiles = Image(os.path.join(ROOT, "data", "tileset.bmp"))
 panel = Image(os.path.join(ROOT, "data", "menu.png"))
@@ -33,7 +33,7 @@ def views(game, label):
     for i, (h, v) in enumerate((("Left", "Up"), ("Right", "Up"), ("Right", "Down"), ("Left", "Down"))):
         game.key(h, hold=0.6)
         game.key(v, hold=0.6)
-        game.move(700, 300)
+        game.hover(700, 300)
         shots.append(game.shot("%s_view%d" % (label, i)))
     return shots
 
@@ -48,7 +48,7 @@ run.check(m.at(470, 220) != FACE, "no Name input during play")
 run.equal(m.at(330, 270), FACE, "Resume in the upper place")
 run.equal(m.at(330, 310), FACE, "Exit in the lower place")
 host.click(400, 280)
-host.move(700, 300)
+host.hover(700, 300)
 run.equal(host.shot("resumed").at(663, 557), FACE, "Resume returns to the game")
 
 # A second player joins through the menus; "Start" needs an address of at least seven characters.
@@ -68,7 +68,7 @@ for g in (host, client):
     g.key("Left", hold=0.6)
     g.key("Up", hold=0.6)
     g.hover(20, 300)
-    g.move(700, 300)
+    g.hover(700, 300)
 hv = views(host, "host")
 cv = views(client, "client")
 
@@ -113,7 +113,7 @@ time.sleep(1.0)
 before = host.shot("host_after_leave")
 host.click(700, 570)   # End Turn
 time.sleep(0.5)
-host.move(700, 300)
+host.hover(700, 300)
 after = host.shot("host_after_end_turn")
 run.check(host.proc.poll() is None, "the host is still running")
 run.check(before.region(5, 5, 250, 27) != after.region(5, 5, 250, 27), "the turn number moved on")

@@ -158,7 +158,7 @@ def scenario():
     # The client fishes until it has a catch, then sails to the nearest port and sells it.
     for _ in range(3):
         around_to(1)
-        client.move(700, 300)
+        client.hover(700, 300)
         client.click(*FISH_OR_PORT)
         client.click(*REPORT_OK)
         run.check(bot.until(lambda: bot.ships[1]["ap"] == 0), "the catch reached the others")
@@ -175,7 +175,7 @@ def scenario():
         while bot.ships[1]["ap"] > 0 and bot.at(1) != port and step_towards(port):
             pass
     run.equal(bot.at(1), port, "the client reached the port")
-    client.move(700, 300)
+    client.hover(700, 300)
     client.click(*FISH_OR_PORT)   # Enter Port
     for j in range(4):
         client.click(173 + 50 * j + 20, 170)
@@ -184,7 +184,7 @@ def scenario():
     gold = bot.ships[1]["gold"]
     view, _ = view_showing(port)
     scroll(host, view)
-    host.move(700, 300)
+    host.hover(700, 300)
     gold_before = host.shot("host_before_leaving").region(*GOLD_TEXT)
 
     # The window's close button ends the client; the host passes its turn at once.

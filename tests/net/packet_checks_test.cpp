@@ -21,13 +21,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-auto Fields(const CShip& s)
+auto ShipFields(const CShip& s)
 {
     return std::make_tuple(s.x, s.y, s.size, s.hull, s.hullMax, s.ap, s.apMax, s.catchMax, s.fishSmall, s.fishLarge,
                            s.fishHuge, s.fishOther, s.cargo, s.cargoMax, s.gold, s.harpoons);
 }
 
-auto Fields(const SShipState& m)
+auto ShipFields(const SShipState& m)
 {
     return std::make_tuple(m.x, m.y, m.size, m.hull, m.hullMax, m.ap, m.apMax, m.catchMax, m.fishSmall, m.fishLarge,
                            m.fishHuge, m.fishOther, m.cargo, m.cargoMax, m.gold, m.harpoons);
@@ -129,11 +129,11 @@ TEST_F(PacketCheckTest, AShipStateThatPutsAShipOnLandOrBelowZeroIsDropped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = Fields(*GShip[1]);
+        const auto before = ShipFields(*GShip[1]);
         SShipState m = PlayedShip();
         c.change(m);
         Receive(0, Encode(m));
-        EXPECT_EQ(Fields(*GShip[1]), before);
+        EXPECT_EQ(ShipFields(*GShip[1]), before);
     }
 
     // The same ship in a port, and with nothing at all, is taken.
@@ -141,12 +141,12 @@ TEST_F(PacketCheckTest, AShipStateThatPutsAShipOnLandOrBelowZeroIsDropped)
     inPort.x = 7;
     inPort.y = 0;
     Receive(0, Encode(inPort));
-    EXPECT_EQ(Fields(*GShip[1]), Fields(inPort));
+    EXPECT_EQ(ShipFields(*GShip[1]), ShipFields(inPort));
     SShipState empty = PlayedShip();
     empty.hull = empty.ap = empty.fishSmall = empty.fishLarge = empty.fishHuge = empty.fishOther = 0;
     empty.cargo = empty.gold = empty.harpoons = 0;
     Receive(0, Encode(empty));
-    EXPECT_EQ(Fields(*GShip[1]), Fields(empty));
+    EXPECT_EQ(ShipFields(*GShip[1]), ShipFields(empty));
 }
 
 TEST_F(PacketCheckTest, TheHostTakesNoJoinOnLandAndNoSixthShip)

@@ -14,7 +14,7 @@ namespace {
 
 using play::CLossyRelay;
 
-constexpr int Patience = 20000;   // ms; loss stretches every exchange
+constexpr int LossPatience = 20000;   // ms; loss stretches every exchange
 
 struct SLossCase {
     double drop;
@@ -37,14 +37,14 @@ TEST_P(EndpointLossTest, JoinAndStreamsArriveWholeAndInOrder)
     EndpointPtr client(CEndpoint::Connect("127.0.0.1", loss.hostPort + 1, 0));
     ASSERT_NE(client, nullptr);
 
-    ASSERT_EQ(WaitId(*client, Patience), ID_CONNECTION_REQUEST_ACCEPTED);
-    ASSERT_EQ(WaitId(*server, Patience), ID_NEW_INCOMING_CONNECTION);
+    ASSERT_EQ(WaitId(*client, LossPatience), ID_CONNECTION_REQUEST_ACCEPTED);
+    ASSERT_EQ(WaitId(*server, LossPatience), ID_NEW_INCOMING_CONNECTION);
     SPlayerJoin join;
     join.x = 3; join.y = 11; join.name = "Flask";
     ASSERT_TRUE(SendMessage(*client, Encode(join)));
 
     SPacket p;
-    ASSERT_TRUE(WaitPacket(*server, Patience, p));
+    ASSERT_TRUE(WaitPacket(*server, LossPatience, p));
     SPlayerJoin joined;
     ASSERT_TRUE(Decode(p.data.data(), p.length(), joined));
     EXPECT_EQ(joined.name, "Flask");
@@ -74,14 +74,14 @@ TEST_P(EndpointLossTest, JoinAndStreamsArriveWholeAndInOrder)
 
     const std::vector<unsigned char> replyOrder = {ID_SET_PLAYER_ID, ID_PLAYER_INFO, ID_PLAYER_INFO, ID_TURN_STATE};
     for (size_t i = 0; i < replyOrder.size(); ++i) {
-        ASSERT_TRUE(WaitPacket(*client, Patience, p)) << i;
+        ASSERT_TRUE(WaitPacket(*client, LossPatience, p)) << i;
         EXPECT_EQ(p.data[0], replyOrder[i]) << i;
     }
     std::vector<int> atClient, atServer, expected;
     SShipState s;
-    while (atClient.size() < Count && WaitPacket(*client, Patience, p) && Decode(p.data.data(), p.length(), s))
+    while (atClient.size() < Count && WaitPacket(*client, LossPatience, p) && Decode(p.data.data(), p.length(), s))
         atClient.push_back(s.index);
-    while (atServer.size() < Count && WaitPacket(*server, Patience, p) && Decode(p.data.data(), p.length(), s))
+    while (atServer.size() < Count && WaitPacket(*server, LossPatience, p) && Decode(p.data.data(), p.length(), s))
         atServer.push_back(s.gold);
     for (int i = 0; i < Count; ++i)
         expected.push_back(i);

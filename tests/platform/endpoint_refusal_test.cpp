@@ -8,15 +8,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-constexpr int Patience = 5000;   // ms; only ever reached when something is broken
 constexpr unsigned Version = 7;
-
-bool Send(CEndpoint& e, const Bytes& b, int target = UNASSIGNED_PLAYER_ID, bool broadcast = true)
-{
-    return e.Send(b.data(), b.size(), HIGH_PRIORITY, RELIABLE, 0, target, broadcast);
-}
 
 } // namespace
 

@@ -9,6 +9,16 @@
 #include "platform/endpoint.h"
 
 using EndpointPtr = std::unique_ptr<CEndpoint>;
+using Bytes = std::vector<unsigned char>;
+
+// How long a test waits for something that arrives at once on loopback; only ever reached when something is broken.
+constexpr int Patience = 5000; // ms
+
+// Sends the bytes reliably, to everybody by default.
+inline bool Send(CEndpoint& e, const Bytes& b, int target = UNASSIGNED_PLAYER_ID, bool broadcast = true)
+{
+    return e.Send(b.data(), b.size(), HIGH_PRIORITY, RELIABLE, 0, target, broadcast);
+}
 
 // Takes the next packet, waiting up to `milliseconds` for one. False when none came.
 inline bool WaitPacket(CEndpoint& endpoint, int milliseconds, SPacket& out)

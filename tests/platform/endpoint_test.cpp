@@ -11,9 +11,6 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-constexpr int Patience = 5000;   // ms; only ever reached when something is broken
 
 // A game-like message: an identifier and a running number.
 Bytes Message(unsigned char id, int number)
@@ -24,11 +21,6 @@ Bytes Message(unsigned char id, int number)
 int NumberOf(const SPacket& p)
 {
     return p.data.size() < 3 ? -1 : p.data[1] | (p.data[2] << 8);
-}
-
-bool Send(CEndpoint& e, const Bytes& b, int target = UNASSIGNED_PLAYER_ID, bool broadcast = true)
-{
-    return e.Send(b.data(), b.size(), HIGH_PRIORITY, RELIABLE, 0, target, broadcast);
 }
 
 class EndpointTest : public ::testing::Test {
