@@ -10,12 +10,14 @@ import os
 import queue
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import traceback
+import zlib
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GAME = os.environ.get("TIDEWATER_GAME", os.path.join(ROOT, "build", "release", "tidewater"))
@@ -61,6 +63,26 @@ class Image:
         self.w, self.h = (int(v) for v in size.split()[:2])
         self.raw = raw
 
+    @classmethod
+    def of_pixels(cls, path, w, h, raw):
+        """An image from RGB rows already in memory; `path` names where it was saved, if anywhere."""
+        image = cls.__new__(cls)
+        image.path, image.w, image.h, image.raw = path, w, h, raw
+        return image
+
+    def save(self, path):
+        """Writes the image as a PNG file: 8-bit RGB rows, unfiltered."""
+        stride = self.w * 3
+        rows = b"".join(b"\0" + self.raw[y * stride:(y + 1) * stride] for y in range(self.h))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)) +
+                    chunk(b"IDAT", zlib.compress(rows, 1)) + chunk(b"IEND", b""))
+        self.path = path
+
     def at(self, x, y):
         i = (y * self.w + x) * 3
         return tuple(self.raw[i:i + 3])
@@ -73,6 +95,73 @@ class Image:
 
     def region(self, x1, y1, x2, y2):
         return [self.at(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)]
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+_x11 = []
+# An X error (a window that has gone) would end the test through Xlib's default handler; it is ignored here, and
+# the call that caused it returns nothing.
+_XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+
+
+def _xlib():
+    if not _x11:
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+        x11.XSetErrorHandler(_ignore_x_errors)
+        _x11.append(x11)
+    return _x11[0]
+
+
+def grab_window(display, window):
+    """(width, height, RGB rows) of the window, read straight from the X server (far quicker than a screenshot
+    tool), or None when the display or the window is gone."""
+    x11 = _xlib()
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        return None
+    try:
+        # XWindowAttributes begins with x, y, width and height as ints; the buffer has room for all of it.
+        attributes = ctypes.create_string_buffer(256)
+        if not x11.XGetWindowAttributes(dpy, int(window), attributes):
+            return None
+        w, h = struct.unpack_from("ii", attributes.raw, 8)
+        image = x11.XGetImage(dpy, int(window), 0, 0, w, h, 0xFFFFFFFF, 2)  # all planes, ZPixmap
+        if not image:
+            return None
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 32 or (im.red_mask, im.green_mask, im.blue_mask) != (0xFF0000, 0xFF00, 0xFF):
+                raise RuntimeError("an X image of %d bits a pixel is not read here" % im.bits_per_pixel)
+            data = ctypes.string_at(im.data, im.bytes_per_line * h)
+        finally:
+            x11.XDestroyImage(image)
+    finally:
+        x11.XCloseDisplay(dpy)
+    # Little-endian 32-bit pixels are blue, green, red and a spare byte.
+    rgb = bytearray(w * h * 3)
+    for y in range(h):
+        row = data[y * im.bytes_per_line:y * im.bytes_per_line + w * 4]
+        out = y * w * 3
+        rgb[out:out + w * 3:3] = row[2::4]
+        rgb[out + 1:out + w * 3:3] = row[1::4]
+        rgb[out + 2:out + w * 3:3] = row[0::4]
+    return w, h, bytes(rgb)
 
 
 _pointer = []
@@ -135,7 +224,7 @@ class Game:
 
     def pointer_drawn(self, x, y):
         """Whether the game's latest frame shows its own pointer with the tip at (x, y)."""
-        shot = self.shot("pointer")
+        shot = self.grab()
         return all(shot.at(x + dx, y + dy) == colour for dx, dy, colour in pointer_pixels()
                    if x + dx < shot.w and y + dy < shot.h)
 
@@ -179,13 +268,18 @@ class Game:
         self.xdo("keyup", h, v)
         time.sleep(0.2)
 
+    def grab(self):
+        """The game's window as it shows now, kept in memory."""
+        pixels = grab_window(":%d" % self.display, self._win())
+        if pixels is None:
+            self.run.stop("a screenshot of %s (its window or display is gone)" % self.name)
+        return Image.of_pixels(None, *pixels)
+
     def shot(self, name):
-        path = os.path.join(self.run.out, name + ".png")
-        shot = subprocess.run(["import", "-window", self._win(), path], env=self.env, capture_output=True,
-                              timeout=60)
-        if shot.returncode != 0:
-            self.run.stop("a screenshot of %s (%s)" % (self.name, shot.stderr.decode(errors="replace").strip()))
-        return Image(path)
+        """The game's window as it shows now, also saved as a PNG file named after what it shows."""
+        image = self.grab()
+        image.save(os.path.join(self.run.out, name + ".png"))
+        return image
 
     def close_window(self):
         """What a window manager's close button does: a WM_DELETE_WINDOW message to the window."""
