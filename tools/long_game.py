@@ -32,6 +32,7 @@ class Machine:
         self.lines = queue.Queue()
         self.turn = 0
         self.index = None
+        self.said = []  # every line, for a failure's report
         self.proc = subprocess.Popen([PLAYER, role, name, str(last_turn), str(pace)], cwd=ROOT,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                      start_new_session=True)
@@ -40,12 +41,19 @@ class Machine:
     def _read(self):
         for line in self.proc.stdout:
             line = line.rstrip("\n")
+            self.said.append(line)
             words = line.split()
             if words[:1] == ["turn"]:
                 self.turn = int(words[1])
             elif words[:1] == ["joined"]:
                 self.index = int(words[1])
             self.lines.put(line)
+
+    def story(self):
+        """What the machine said and whether it still runs, for a failure's report."""
+        ended = self.proc.poll()
+        return "%s said %s and %s" % (self.name, self.said[-5:] or "nothing",
+                                      "still runs" if ended is None else "ended with status %d" % ended)
 
     def send(self, command):
         self.proc.stdin.write(command + "\n")
@@ -109,7 +117,7 @@ def play(args):
             m = Machine("join", name, last, args.pace)
             machines.append(m)
             if not m.wait_for("joined", 10):
-                return ["%s could not join" % name]
+                return ["%s could not join: %s" % (name, m.story())]
 
         memory_at_cycle = None
         leaves = []
@@ -161,7 +169,7 @@ def leave_and_return(machines, host, cycle, last, pace, failures):
     back = Machine("join", leaver.name, last, pace)
     machines[slot] = back
     if not back.wait_for("joined", 10):
-        failures.append("cycle %d: %s could not join again" % (cycle, leaver.name))
+        failures.append("cycle %d: %s could not join again: %s" % (cycle, leaver.name, back.story()))
     elif back.index != index:
         failures.append("cycle %d: %s came back as player %s, not %s" % (cycle, leaver.name, back.index, index))
     if not host.wait_for("status %s is back" % leaver.name, 10):
