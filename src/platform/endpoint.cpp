@@ -25,6 +25,8 @@
 
 namespace {
 
+// The game's hundred client ports; a taken one is passed over for the next within them.
+constexpr unsigned FirstClientPort = 60001;
 constexpr unsigned LastClientPort = 60100;
 
 // Why a connection was closed, as the other side learns it. A connection that simply stops answering is
@@ -607,9 +609,20 @@ CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, 
     state->hostName = host;
     state->hostPort = hostPort;
     state->version = version;
-    // Another program (or another player on this machine) may hold the port; try the ones after it.
-    unsigned last = clientPort == 0 ? 0 : std::max<unsigned>(clientPort, LastClientPort);
-    for (unsigned port = clientPort; port <= last && !state->host; ++port) {
+    // Another program (or another player on this machine) may hold the port; try the ones after it. Within the
+    // game's client ports the search wraps round to the first, so that a taken port near the top of the range
+    // does not end the join while ports below it are free.
+    std::vector<unsigned> ports{clientPort};
+    if (clientPort != 0) {
+        for (unsigned port = clientPort + 1; port <= LastClientPort; ++port)
+            ports.push_back(port);
+        if (clientPort >= FirstClientPort && clientPort <= LastClientPort)
+            for (unsigned port = FirstClientPort; port < clientPort; ++port)
+                ports.push_back(port);
+    }
+    for (unsigned port : ports) {
+        if (state->host)
+            break;
         ENetAddress address;
         address.host = ENET_HOST_ANY;
         address.port = static_cast<enet_uint16>(port);

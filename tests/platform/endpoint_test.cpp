@@ -255,6 +255,15 @@ TEST_F(EndpointTest, TakenPortsAreHandledAtStart)
     EndpointPtr second(CEndpoint::Connect("127.0.0.1", 47107, client->LocalPort()));
     ASSERT_NE(second, nullptr);
     EXPECT_GT(second->LocalPort(), client->LocalPort());
+
+    // At the top of the game's client ports the search wraps round to the first of them.
+    EndpointPtr top(CEndpoint::Connect("127.0.0.1", 47107, 60100));
+    ASSERT_NE(top, nullptr);
+    EndpointPtr wrapped(CEndpoint::Connect("127.0.0.1", 47107, 60100));
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_GE(wrapped->LocalPort(), 60001);
+    EXPECT_LT(wrapped->LocalPort(), 60100);
+    EXPECT_EQ(WaitId(*wrapped, Patience), ID_CONNECTION_REQUEST_ACCEPTED);
 }
 
 TEST_F(EndpointTest, SendTakesOnlyGameMessagesUpTo64KiB)
