@@ -246,10 +246,16 @@ class Game:
         self.xdo("mouseup", 1)
         time.sleep(0.15 * self.pace)
 
-    def type(self, text):
-        # The game takes one key per frame; with several games sharing the processors a frame can be slow.
-        self.xdo("type", "--window", self._win(), "--delay", int(250 * self.pace), text)
-        time.sleep(0.2 * self.pace)
+    def type(self, text, timeout=3):
+        """Types into the focused field a key at a time, each once the game has shown the one before. The game
+        takes one key a frame and a press elsewhere drops the keys still waiting, so while several games share
+        the processors and a frame is slow, a click right after typing must not find the last key unread."""
+        for character in text:
+            before = self.grab().raw
+            self.xdo("type", "--window", self._win(), character)
+            deadline = time.time() + timeout * self.pace
+            while self.grab().raw == before and time.time() < deadline:
+                time.sleep(0.02)
 
     def key(self, keysym, hold=0.0):
         if hold:
