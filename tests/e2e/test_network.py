@@ -75,8 +75,16 @@ cv = views(client, "client")
 bar_h, bar_c = hv[0].region(5, 5, 450, 27), cv[0].region(5, 5, 450, 27)
 run.check(bar_h == bar_c, "both top bars name the same player, turn, gold and harpoons")
 
-whales_h = [set((x, y) for y in range(33, 600) for x in range(627) if s.at(x, y) == WHALE) for s in hv]
-whales_c = [set((x, y) for y in range(33, 600) for x in range(627) if s.at(x, y) == WHALE) for s in cv]
+
+def whale_pixels(shot, other):
+    """The whale's pixels on one screen. Its square reaches a pixel into the next tile, where a player's own ship
+    may lie: that player's frame is drawn over it on that screen alone, so neither screen's frame is compared."""
+    return set((x, y) for y in range(33, 600) for x in range(627)
+               if shot.at(x, y) == WHALE and other.at(x, y) != OWN)
+
+
+whales_h = [whale_pixels(h, c) for h, c in zip(hv, cv)]
+whales_c = [whale_pixels(c, h) for h, c in zip(hv, cv)]
 run.check(whales_h == whales_c and any(whales_h), "the whale stands on the same tile on both screens")
 
 # Everywhere else the two screens show the same sea; where they differ lies the reach of the host's ship,
