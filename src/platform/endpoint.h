@@ -58,9 +58,9 @@ public:
     // from `version` with the other-version answer. Null when the port cannot be bound.
     static CEndpoint* StartServer(unsigned short port, int maxClients, unsigned version = 0);
 
-    // Binds this machine's own port (the given one, or the next free one up to 60100, and within the game's
-    // client ports 60001 to 60100 then from 60001 on; 0 lets the system choose) and starts connecting to `host`, a name or a dotted address, at hostPort. Returns at once; the
-    // outcome arrives later as ID_CONNECTION_REQUEST_ACCEPTED, ID_NO_FREE_INCOMING_CONNECTIONS or
+    // Binds this machine's own port (the given one, or the next free one up to 60100, and for one of the game's
+    // client ports 60001 to 60100 then from 60001 on; 0 lets the system choose) and starts connecting to
+    // `host`, a name or a dotted address, at hostPort. Returns at once; the outcome arrives later as ID_CONNECTION_REQUEST_ACCEPTED, ID_NO_FREE_INCOMING_CONNECTIONS or
     // ID_CONNECTION_ATTEMPT_FAILED (after some seven seconds without an answer). A name is looked up on the
     // service thread so that a slow name server never holds up the game; an address that cannot be looked up
     // ends as ID_CONNECTION_ATTEMPT_FAILED. The connection request carries `version`; a host of another
