@@ -409,6 +409,10 @@ bool PlayerHasLeft(int index)
 
 void CShip::UpdateShip()
 {
+    // Once a joined client has sent its own ship, that is the ship: the host's copy in a join reply that may still
+    // be on its way is older, and taking it would leave this machine with another ship than everybody else.
+    if (Client && GNet.joined && id == PlayerID)
+        GNet.ownShipTaken = true;
     SendToOthers(Encode(StateOf(*this)));
 }
 

@@ -15,8 +15,9 @@ struct SNetState {
     std::map<int, int> connectionPlayer;  // host: the player each joined connection plays
     std::set<int> departed;               // host: players whose connection is gone; their ships wait for them
     bool joined = false;                  // client: the host has given this machine its index
-    bool ownShipTaken = false;            // client: its own ship came from the host once, in its join reply;
-                                          // from then on this machine's copy stands and the host's is ignored
+    bool ownShipTaken = false;            // client: its own ship came from the host once, in its join reply,
+                                          // or it sent its own ship since it joined; from then on this
+                                          // machine's copy stands and the host's is ignored
 };
 extern SNetState GNet;
 
@@ -27,8 +28,8 @@ extern SNetState GNet;
 // left), otherwise the next index while fewer than MaxShips ships exist; it turns away a name that is playing
 // now and a joiner who would be a sixth ship. Joins are handled one at a time; each joiner's ID_SET_PLAYER_ID
 // goes to that joiner alone, and clients that joined earlier update their roster from the ID_PLAYER_INFOs.
-// A client takes nothing from the host before its ID_SET_PLAYER_ID, and never again its own ship after its
-// join reply.
+// A client takes nothing from the host before its ID_SET_PLAYER_ID, and its own ship only from its join reply,
+// and not even from that once it has sent its own ship since it joined.
 struct SPacket;
 void HandlePacket(const SPacket& p);
 

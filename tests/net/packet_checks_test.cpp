@@ -74,6 +74,14 @@ protected:
         HandlePacket(p);
     }
 
+    // The client is given index 1 and the two ships' places; their states are still to come.
+    static void StartOfJoinReply()
+    {
+        Receive(0, Encode(SSetPlayerId{1}));
+        Receive(0, Encode(SPlayerInfo{"Ahab", 0, 3, 3}));
+        Receive(0, Encode(SPlayerInfo{"Ishmael", 1, 6, 5}));
+    }
+
 private:
     std::unique_ptr<CEndpoint> host_;
 };
@@ -98,6 +106,14 @@ SShipState PlayedShip()
     m.cargoMax = 20;
     m.gold = 480;
     m.harpoons = 1;
+    return m;
+}
+
+// The host's copy of the same ship, sent again after the join reply.
+SShipState LaterCopy()
+{
+    SShipState m = PlayedShip();
+    m.gold = 1;
     return m;
 }
 
@@ -215,6 +231,33 @@ TEST_F(PacketCheckTest, AClientRebuildsItsRosterWithAtMostFiveShipsAllAtSea)
         Receive(0, Encode(SPlayerInfo{names[i], i, 2 + i, 9}));
     ASSERT_EQ(GShip.size(), 5u);
     EXPECT_EQ(GShip[4]->name, "Queequeg");
+}
+
+// A join reply can reach a client in more than one piece. A joiner that changes and sends its own ship before the
+// host's copy of it has arrived keeps its change, as the host does when it gets it; a joiner that has sent nothing
+// takes its ship from the reply, as a returning player must. Either way no later copy of the host's is taken.
+TEST_F(PacketCheckTest, AJoinerWhoSendsItsShipBeforeTheReplyHasItKeepsIt)
+{
+    BeClient();
+    StartOfJoinReply();
+    ASSERT_EQ(GShip.size(), 2u);
+    GShip[1]->x = 7;
+    GShip[1]->gold = 35;
+    GShip[1]->UpdateShip();
+    const auto own = ShipFields(*GShip[1]);
+    Receive(0, Encode(PlayedShip()));
+    Receive(0, Encode(LaterCopy()));
+    EXPECT_EQ(ShipFields(*GShip[1]), own);
+}
+
+TEST_F(PacketCheckTest, AJoinerWhoSendsNothingTakesItsShipFromTheReplyOnly)
+{
+    BeClient();
+    StartOfJoinReply();
+    ASSERT_EQ(GShip.size(), 2u);
+    Receive(0, Encode(PlayedShip()));
+    Receive(0, Encode(LaterCopy()));
+    EXPECT_EQ(ShipFields(*GShip[1]), ShipFields(PlayedShip()));
 }
 
 } // namespace

@@ -144,7 +144,7 @@ void PlayersTest::Step(const std::string& word, const std::string& name)
             s.harpoons += 1;
             s.UpdateShip();
         });
-        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << Disagreement();
     } else if (word == "end") {
         EndTurn();
     } else if (word == "round") {
@@ -168,7 +168,8 @@ void PlayersTest::Step(const std::string& word, const std::string& name)
 // What holds after every step.
 void PlayersTest::CheckTable()
 {
-    EXPECT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << "every machine shows the host's game";
+    EXPECT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << "every machine shows the host's game\n"
+                                                          << Disagreement();
     EXPECT_LE(HostShips(), MaxShips);
     std::set<int> ids;
     for (auto& entry : playing) {

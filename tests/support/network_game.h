@@ -55,12 +55,25 @@ protected:
     }
     // Every machine still in the game (the host, and every client that has joined and is still connected and
     // running) shows the host's view.
-    bool AllAgree()
+    bool AllAgree() { return Disagreement().empty(); }
+
+    // What the first machine that does not show the host's view shows instead, for a failed check; empty when
+    // all agree.
+    std::string Disagreement()
     {
+        auto text = [](const SView& v) {
+            std::string t = "ship " + std::to_string(v.turn) + " to move in turn " + std::to_string(v.turnNR) +
+                            ", whale at (" + std::to_string(v.whaleX) + ", " + std::to_string(v.whaleY) + ")";
+            for (const auto& s : v.ships)
+                t += "; " + std::get<0>(s) + " #" + std::to_string(std::get<1>(s)) + " at (" +
+                     std::to_string(std::get<2>(s)) + ", " + std::to_string(std::get<3>(s)) + ") size " +
+                     std::to_string(std::get<4>(s)) + " gold " + std::to_string(std::get<5>(s));
+            return t;
+        };
         for (SMachine* m : net.all)
             if ((m->host || (m->client && m->net.joined && !m->paused)) && !(View(*m) == View(*host)))
-                return false;
-        return true;
+                return m->name + "'s machine shows " + text(View(*m)) + "\nthe host shows " + text(View(*host));
+        return "";
     }
 
     void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->host, nullptr); }
@@ -69,7 +82,7 @@ protected:
     {
         SMachine& c = net.AddClient(name, canVanish);
         EXPECT_TRUE(net.PumpUntil([&] { return c.net.joined && View(c) == View(*host) && AllAgree(); }))
-            << name << " did not join";
+            << name << " did not join\n" << Disagreement();
         return c;
     }
     // A client tries to join and is turned away with this text in its top bar; its ship stays its own.
@@ -85,7 +98,7 @@ protected:
     void EndTurnOn(SMachine& m)
     {
         On(m, [] { TurnSummary(); });
-        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << Disagreement();
     }
     void SendFrom(SMachine& m, const std::vector<unsigned char>& bytes)
     {
@@ -96,7 +109,7 @@ protected:
     void Marker(SMachine& m, int gold)
     {
         On(m, [&] { GShip[PlayerID]->gold = gold; GShip[PlayerID]->UpdateShip(); });
-        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
+        ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << Disagreement();
     }
 
     CMachines net;
