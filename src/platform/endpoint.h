@@ -58,14 +58,15 @@ public:
     // from `version` with the other-version answer. Null when the port cannot be bound.
     static CEndpoint* StartServer(unsigned short port, int maxClients, unsigned version = 0);
 
-    // Binds this machine's own port (the given one, or the next free one up to 60100, and for one of the game's
-    // client ports 60001 to 60100 then from 60001 on; 0 lets the system choose) and starts connecting to
-    // `host`, a name or a dotted address, at hostPort. Returns at once; the outcome arrives later as ID_CONNECTION_REQUEST_ACCEPTED, ID_NO_FREE_INCOMING_CONNECTIONS or
-    // ID_CONNECTION_ATTEMPT_FAILED (after some seven seconds without an answer). A name is looked up on the
-    // service thread so that a slow name server never holds up the game; an address that cannot be looked up
-    // ends as ID_CONNECTION_ATTEMPT_FAILED. The connection request carries `version`; a host of another
-    // version ends the attempt as ID_INCOMPATIBLE_PROTOCOL_VERSION, whichever side notices. Null only when no
-    // local port could be bound.
+    // Binds this machine's own port and starts connecting to `host`, a name or a dotted address, at hostPort.
+    // The own port is the given one or, when that is taken, the next free one up to 60100; for one of the
+    // game's client ports, 60001 to 60100, the search then goes on from 60001. 0 lets the system choose.
+    // Returns at once; the outcome arrives later as ID_CONNECTION_REQUEST_ACCEPTED,
+    // ID_NO_FREE_INCOMING_CONNECTIONS or ID_CONNECTION_ATTEMPT_FAILED (after some seven seconds without an
+    // answer). A name is looked up on the service thread so that a slow name server never holds up the game; an
+    // address that cannot be looked up ends as ID_CONNECTION_ATTEMPT_FAILED. The connection request carries
+    // `version`; a host of another version ends the attempt as ID_INCOMPATIBLE_PROTOCOL_VERSION, whichever
+    // side notices. Null only when no local port could be bound.
     static CEndpoint* Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort,
                               unsigned version = 0);
 
