@@ -8,8 +8,8 @@
 #include "net/messages.h"
 #include "platform/datagram.h"
 #include "platform/endpoint.h"
-#include "shell/game_state.h"
-#include "units/ship.h"
+#include "game/game_state.h"
+#include "game/ship.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "net/messages.h"
 #include "net/protocol.h"
 #include "platform/endpoint.h"
-#include "shell/data_files.h"
-#include "shell/game_state.h"
-#include "units/ship.h"
+#include "platform/data_files.h"
+#include "game/game_state.h"
+#include "game/ship.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <limits>
 
-#include "map/map.h"
+#include "game/map.h"
 #include "net/discovery.h"
 #include "net/hosting.h"
 #include "net/messages.h"
 #include "net/turns.h"
-#include "net/victory.h"
-#include "shell/game_state.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "screens/victory.h"
+#include "game/game_state.h"
+#include "game/ship.h"
+#include "game/whale.h"
 
 SNetState GNet;
 

@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "net/protocol.h"
-#include "shell/game_state.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "game/game_state.h"
+#include "game/ship.h"
+#include "game/whale.h"
 
 void TurnSummary()
 {

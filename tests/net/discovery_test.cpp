@@ -15,10 +15,10 @@
 #include "net/protocol.h"
 #include "platform/datagram.h"
 #include "platform/endpoint.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 #include "support/machines.h"
 #include "support/play_world.h"
-#include "units/ship.h"
+#include "game/ship.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "net/protocol.h"
 #include "net/turns.h"
 #include "platform/endpoint.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 #include "support/play_world.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "game/ship.h"
+#include "game/whale.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "map/map.h"
+#include "game/map.h"
 #include "platform/endpoint.h"
 #include "support/network_game.h"
 

@@ -9,11 +9,11 @@
 #include "net/messages.h"
 #include "net/protocol.h"
 #include "net/turns.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 #include "support/loopback_observer.h"
 #include "support/play_world.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "game/ship.h"
+#include "game/whale.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/game_state.h"
+#include "game/game_state.h"
 
 namespace play {
 

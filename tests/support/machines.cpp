@@ -5,10 +5,10 @@
 
 #include "net/hosting.h"
 #include "platform/endpoint.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
 #include "support/lossy_relay.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "game/ship.h"
+#include "game/whale.h"
 
 namespace play {
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "map/map.h"
+#include "game/map.h"
 #include "net/protocol.h"
 #include "platform/text.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/world.h"
+#include "game/game_state.h"
+#include "view/input.h"
+#include "game/world.h"
 #include "support/headless.h"
-#include "ui/widgets.h"
-#include "units/ship.h"
+#include "screens/widgets.h"
+#include "game/ship.h"
 
 namespace play {
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "map/map.h"
-#include "shell/game_state.h"
-#include "shell/world.h"
+#include "game/map.h"
+#include "game/game_state.h"
+#include "game/world.h"
 #include "support/headless.h"
-#include "units/ship.h"
+#include "game/ship.h"
 
 namespace sea {
 

@@ -1,0 +1,140 @@
+#include "screens/port_screen.h"
+
+#include <cstdio>
+
+#include "game/buy.h"
+#include "game/port.h"
+#include "platform/text.h"
+#include "game/game_state.h"
+#include "screens/modal.h"
+#include "screens/widgets.h"
+#include "game/ship.h"
+
+namespace {
+
+const int FishKinds = 4;
+
+// Left edge of fish column j, counted from the screen's centre: the columns run 50 pixels apart.
+int ColumnOffset(int j)
+{
+    return 140 - 50 * j;
+}
+
+short& FishCount(CShip& ship, int j)
+{
+    switch (j) {
+    case 0: return ship.fishSmall;
+    case 1: return ship.fishLarge;
+    case 2: return ship.fishHuge;
+    default: return ship.fishOther;
+    }
+}
+
+int FishPrice(const CPort& port, int j)
+{
+    switch (j) {
+    case 0: return port.priceSmall;
+    case 1: return port.priceLarge;
+    case 2: return port.priceHuge;
+    default: return port.priceOther;
+    }
+}
+
+void Text12(int x, int y, int colour, const char* format, int value, bool centred)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    if (!Font12)
+        return;
+    if (centred)
+        TextDrawCentre(buffer, Font12, x, y, colour, text, false);
+    else
+        TextDraw(buffer, Font12, x, y, colour, text, false);
+}
+
+// The last port standing on the tile; only its prices are used.
+const CPort* PortAt(int x, int y)
+{
+    const CPort* found = nullptr;
+    for (const CPort* port : GPort)
+        if (port && port->x == x && port->y == y)
+            found = port;
+    return found;
+}
+
+void DrawFishColumns(CShip& ship, int cx, int cy)
+{
+    const int black = makecol(0, 0, 0);
+    for (int j = 0; j < FishKinds; ++j) {
+        const int left = cx - ColumnOffset(j);
+        rectfill(buffer, left, cy - 110, left + 40, cy - 90, makecol(151, 115, 60));
+        Text12(left + 20, cy - 105, black, "%d", FishCount(ship, j), true);
+        if (BITMAP* icon = BFishIcons[j])
+            blit(icon, buffer, 0, 0, left, cy - 150, icon->w, icon->h);
+    }
+    if (Font12)
+        TextDraw(buffer, Font12, cx + 60, cy - 105, black, "Amount", false);
+}
+
+// The note beside the pointer lists all four prices, whichever icon the pointer rests on.
+void DrawPriceNote(const CPort& port, int mx, int my)
+{
+    const int th = TextHeight(Font12);
+    const int white = makecol(255, 255, 255);
+    rectfill(buffer, mx + 16, my + 16, mx + 116, my + 116, makecol(100, 100, 100));
+    rect(buffer, mx + 16, my + 16, mx + 116, my + 116, makecol(50, 50, 50));
+    if (Font12)
+        TextDraw(buffer, Font12, mx + 26, my + 26, white, "Prices:", false);
+    Text12(mx + 26, my + 2 * th + 26, white, "Small fish: %d", port.priceSmall, false);
+    Text12(mx + 26, my + 3 * th + 26, white, "Large fish: %d", port.priceLarge, false);
+    Text12(mx + 26, my + 4 * th + 26, white, "Huge fish: %d", port.priceHuge, false);
+    Text12(mx + 26, my + 5 * th + 26, white, "Other fish: %d", port.priceOther, false);
+}
+
+// The price note over an icon, and a click on it sells every fish of that kind.
+void HandleSelling(CShip& ship, const CPort& port, int cx, int cy, int mx, int my)
+{
+    for (int j = 0; j < FishKinds; ++j) {
+        const int left = cx - ColumnOffset(j);
+        if (!(left < mx && mx < left + 40 && cy - 150 < my && my < cy - 110))
+            continue;
+        DrawPriceNote(port, mx, my);
+        if (!LB_Down || LB_Hold)
+            continue;
+        LB_Hold = true;
+        short& count = FishCount(ship, j);
+        ship.gold += count * FishPrice(port, j);
+        ship.cargo -= count;
+        count = 0;
+        // Sent even when nothing was sold: every click on a kind tells the others.
+        ship.UpdateShip();
+    }
+}
+
+} // namespace
+
+void EnterPort(int x, int y)
+{
+    const CPort* port = PortAt(x, y);
+    if (!port || !ActiveShip())
+        return;
+
+    const int W = ScreenW();
+    const int H = ScreenH();
+    const int cx = (W - 173) / 2;
+    const int cy = H / 2;
+
+    RunModal(GroundWorld, [&] {
+        const int mx = mouse_x;
+        const int my = mouse_y;
+        CShip& ship = *ActiveShip();
+
+        if (BITMAP* bg = BMenuBG[1])
+            masked_blit(bg, buffer, 0, 0, cx - 200, (H + 30) / 2 - 250, bg->w, bg->h);
+        DrawFishColumns(ship, cx, cy);
+        for (CBuy* offer : Buy)
+            offer->Draw();
+        HandleSelling(ship, *port, cx, cy, mx, my);
+        return BPortOK->Draw() || key[KEY_ENTER];
+    });
+}

@@ -1,0 +1,50 @@
+#include "screens/whale_hunt.h"
+
+#include <cstdlib>
+
+#include "net/protocol.h"
+#include "screens/victory.h"
+#include "platform/text.h"
+#include "game/game_state.h"
+#include "screens/modal.h"
+#include "screens/widgets.h"
+#include "game/ship.h"
+
+void CShip::AttackWhale()
+{
+    // Two separate draws, the first before the second; the roll runs from 0 to 148.
+    const int first = rand() % 75;
+    const int second = rand() % 75;
+    ResolveAttack(*this, first + second);
+}
+
+void ResolveAttack(CShip& ship, int roll)
+{
+    // The attack ends the ship's turn of orders, and the harpoon is gone whatever the outcome.
+    ship.ap = 0;
+    ship.harpoons -= 1;
+    AttackResult(roll);
+    if (roll >= CaptureRoll) {
+        SendGameWon();
+        WinGame();
+    }
+}
+
+void AttackResult(int roll)
+{
+    const int W = ScreenW();
+    const int H = ScreenH();
+    const int cx = (W - 173) / 2;
+    CButton ok(cx - 50, H / 2 + 60, cx + 50, H / 2 + 90, makecol(191, 154, 99), makecol(151, 115, 60), "OK");
+    const char* text = roll >= CaptureRoll ? "Congratulations! You have captured the whale!"
+                                           : "The whale escapes... You have lost a harpoon.";
+
+    // The sea stays visible around the dialog; the panel's action buttons are not drawn.
+    RunModal(GroundWorld, [&] {
+        if (BITMAP* bg = BMenuBG[0])
+            masked_blit(bg, buffer, 0, 0, cx - 200, H / 2 - 150, bg->w, bg->h);
+        if (Font)
+            TextDraw(buffer, Font, cx - 160, H / 2 - 90, makecol(0, 0, 0), text, true);
+        return ok.Draw() || key[KEY_ENTER];
+    });
+}

@@ -1,0 +1,58 @@
+#include "view/input.h"
+
+#include <array>
+
+#include "game/game_state.h"
+
+namespace {
+
+// Which keys were down when KeyStroke last looked at them.
+std::array<bool, KEY_MAX> keyWasDown{};
+
+} // namespace
+
+void Scroll()
+{
+    // The right limit uses the width of the map view, the bottom limit the whole screen height; the last step
+    // is taken while the test still holds, so the view stops at 320 and 340 at 800 by 600.
+    const int viewW = ScreenW() - 173;
+    const int H = ScreenH();
+
+    if (key[KEY_LEFT] && ofX > 0)
+        ofX -= 20;
+    else if (key[KEY_RIGHT] && ofX + viewW <= 939)
+        ofX += 20;
+
+    if (key[KEY_UP] && ofY > 0)
+        ofY -= 20;
+    else if (key[KEY_DOWN] && ofY + H <= 939)
+        ofY += 20;
+}
+
+void MouseThink()
+{
+    // A press that came and went since the last sample counts as down for this one sample. The note is taken
+    // every time, so that a press already seen while held does not come back after its release.
+    const bool pressedMeanwhile = GfxTakeMousePress();
+    if ((mouse_b & 1) || pressedMeanwhile) {
+        LB_Down = true;
+    } else {
+        LB_Down = false;
+        LB_Hold = false;
+    }
+}
+
+bool KeyStroke(int scancode)
+{
+    if (scancode <= 0 || scancode >= KEY_MAX)
+        return false;
+    const bool down = key[scancode] != 0;
+    const bool stroke = down && !keyWasDown[scancode];
+    keyWasDown[scancode] = down;
+    return stroke;
+}
+
+void ForgetKeyStrokes()
+{
+    keyWasDown.fill(false);
+}

@@ -1,0 +1,197 @@
+#include "view/side_panel.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "game/port.h"
+#include "game/map.h"
+#include "platform/text.h"
+#include "game/game_state.h"
+#include "game/ship.h"
+
+namespace {
+
+const int PanelWidth = 173;
+
+// Every panel text is black, antialiased, on a transparent background, drawn literally.
+void PanelText(CTextFont* font, int x, int y, const std::string& text)
+{
+    if (font)
+        TextDraw(buffer, font, x, y, makecol(0, 0, 0), text, true);
+}
+
+void Field(int x1, int y1, int x2, int y2)
+{
+    rectfill(buffer, x1, y1, x2, y2, makecol(191, 154, 99));
+}
+
+// Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the part of the
+// bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line.
+void ShowNetStatus()
+{
+    if (NetStatus.empty() || !Font12)
+        return;
+    const int left = 460;
+    const int room = ScreenW() - 173 - 2 - left;
+    std::string first = NetStatus, second;
+    for (size_t cut = NetStatus.rfind(' '); TextLength(Font12, first) > room && cut != std::string::npos && cut > 0;
+         cut = NetStatus.rfind(' ', cut - 1)) {
+        first = NetStatus.substr(0, cut);
+        second = NetStatus.substr(cut + 1);
+    }
+
+    int cl, ct, cr, cb;
+    get_clip_rect(buffer, &cl, &ct, &cr, &cb);
+    set_clip_rect(buffer, 455, 0, left + room, 32);
+    if (second.empty()) {
+        PanelText(Font12, left, 10, first);
+    } else {
+        PanelText(Font12, left, 3, first);
+        PanelText(Font12, left, 17, second);
+    }
+    set_clip_rect(buffer, cl, ct, cr, cb);
+}
+
+void ShowStatusBar()
+{
+    const int w = ScreenW();
+    rectfill(buffer, 0, 0, w - 150, 32, makecol(140, 100, 63));
+    const CShip* active = ActiveShip();
+
+    Field(5, 5, 250, 27);
+    if (active)
+        PanelText(Font14, 10, 10, active->name + "'s turn - Turn " + std::to_string(GTurnNR));
+    Field(255, 5, 350, 27);
+    if (active)
+        PanelText(Font14, 260, 10, "Gold: " + std::to_string(active->gold));
+    Field(355, 5, 450, 27);
+    if (active)
+        PanelText(Font14, 360, 10, "Harpoons: " + std::to_string(active->harpoons));
+    ShowNetStatus();
+}
+
+// A name in at most two lines of `room` pixels: whole when it fits; else broken at a space, or else at the
+// letter that gives the two most even lines; a name too long even for two lines ends in "...".
+std::pair<std::string, std::string> NameLines(CTextFont* font, const std::string& name, int room)
+{
+    auto fits = [&](const std::string& s) { return TextLength(font, s) <= room; };
+    if (fits(name))
+        return {name, ""};
+    for (size_t cut = name.rfind(' '); cut != std::string::npos && cut > 0; cut = name.rfind(' ', cut - 1))
+        if (fits(name.substr(0, cut)) && fits(name.substr(cut + 1)))
+            return {name.substr(0, cut), name.substr(cut + 1)};
+
+    size_t best = 1;
+    int bestWidth = -1;
+    for (size_t k = 1; k < name.size(); ++k) {
+        const int w = std::max(TextLength(font, name.substr(0, k)), TextLength(font, name.substr(k)));
+        if (bestWidth < 0 || w < bestWidth) {
+            best = k;
+            bestWidth = w;
+        }
+    }
+    if (bestWidth >= 0 && bestWidth <= room)
+        return {name.substr(0, best), name.substr(best)};
+
+    size_t k = name.size();
+    while (k > 0 && !fits(name.substr(0, k)))
+        --k;
+    std::string rest = name.substr(k);
+    while (!rest.empty() && !fits(rest + "..."))
+        rest.pop_back();
+    return {name.substr(0, k), rest + "..."};
+}
+
+// The player's name under the helm picture, left of the ship block's rows, on up to two centred lines.
+void ShowPlayerName(const std::string& name, int th)
+{
+    if (!Font)
+        return;
+    const auto lines = NameLines(Font, name, 58);
+    const int centre = ScreenW() - 122;
+    const int black = makecol(0, 0, 0);
+    TextDrawCentre(buffer, Font, centre, 346, black, lines.first, true);
+    TextDrawCentre(buffer, Font, centre, 346 + th, black, lines.second, true);
+}
+
+void ShowShipBlocks(const STile& tile, int th)
+{
+    const int x = ScreenW() - 90;
+    for (size_t i = 0; i < GShip.size(); ++i) {
+        const CShip* ship = GShip[i];
+        if (!ship || ship->x != tile.x || ship->y != tile.y)
+            continue;
+        PanelText(Font, x, 270, "ID: " + std::to_string(i));
+        PanelText(Font, x, 270 + th, "Size: " + std::to_string(ship->size));
+        PanelText(Font, x, 270 + 2 * th, "AP: " + std::to_string(ship->ap) + "/" + std::to_string(ship->apMax));
+        PanelText(Font, x, 270 + 3 * th,
+                  "Hull: " + std::to_string(ship->hull) + "/" + std::to_string(ship->hullMax));
+        PanelText(Font, x, 270 + 4 * th,
+                  "Cargo: " + std::to_string(ship->cargo) + "/" + std::to_string(ship->cargoMax));
+        ShowPlayerName(ship->name, th);
+    }
+}
+
+void ShowWater(int x, int th, const char* const lines[5])
+{
+    PanelText(Font, x, 30, lines[0]);
+    // The line right under the name stays empty.
+    for (int i = 1; i < 5; ++i)
+        PanelText(Font, x, 30 + (i + 1) * th, lines[i]);
+}
+
+void ShowPort(const STile& tile, int x, int th)
+{
+    const CPort* found = nullptr;
+    for (const CPort* port : GPort)
+        if (port && port->x == tile.x && port->y == tile.y)
+            found = port; // the last match counts
+    if (!found)
+        return;
+    PanelText(Font, x, 50, found->name);
+    PanelText(Font, x, 50 + 2 * th, "Docking Space: " + std::to_string(found->dockingSpace));
+    PanelText(Font, x, 50 + 3 * th, "Docking Fee: " + std::to_string(found->dockingFee));
+}
+
+const char* const ShallowLines[5] = {"Shallow Water", "Small Fish: Common", "Large Fish: Seldom",
+                                     "Huge Fish: Very rare", "Other: Common"};
+const char* const DeepLines[5] = {"Deep Water", "Small Fish: Uncommon", "Large Fish: Common",
+                                  "Huge Fish: Seldom", "Other: Very rare"};
+
+} // namespace
+
+void ShowMenu()
+{
+    ShowStatusBar();
+    if (BMenuRight)
+        masked_blit(BMenuRight, buffer, 0, 0, ScreenW() - PanelWidth, 0, BMenuRight->w, BMenuRight->h);
+    if (stSelected)
+        ShowTileInfo(stSelected);
+}
+
+void ShowTileInfo(STile* tile)
+{
+    if (!tile)
+        return;
+    const int th = Font ? TextHeight(Font) : 22;
+    ShowShipBlocks(*tile, th);
+
+    const int x = ScreenW() - 140;
+    switch (tile->type) {
+    case ShallowWater:
+        ShowWater(x, th, ShallowLines);
+        break;
+    case DeepWater:
+        ShowWater(x, th, DeepLines);
+        break;
+    case Land:
+        PanelText(Font, x, 50, "Land");
+        break;
+    case Port:
+        ShowPort(*tile, x, th);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,20 @@
+// Drawing the sea into the back buffer: the tiles cut from the tileset at start-up, then every frame the
+// terrain, the ports, the ships and the highlight of the hovered tile, shifted by the view offset.
+#pragma once
+
+// Cut the four tile images (land, shallow, deep, port) from the data file "tileset.bmp" (found as
+// platform/data_files.h says). False when the file is missing or holds fewer than four whole 64 by 64 cells; GTile
+// then stays empty.
+bool LoadTiles();
+// The same from any file; cells are read row by row, pixels beyond the last whole cell are ignored, and cells
+// after the fourth are not used.
+bool LoadTilesFrom(const char* path);
+
+void DrawPorts();     // the port image, with transparency, on every port's tile
+void DrawShips();     // every ship's sprite on its tile, later ships over earlier ones
+void DrawSelected();  // the additive highlight of the hovered tile, then its tile information
+
+// The world layers of a frame, back to front: terrain, ports, the reach of the ship to move, the whale, the
+// ships, their names, the selection and the side panel. The main loop and the modal screens that keep the sea visible
+// draw through this.
+void DrawWorld();
