@@ -45,6 +45,13 @@ count_summary() {
   count "$1" "${ok:-0}" "${bad:-0}" "$2"
 }
 
+section "layers: every include goes down, no circle"
+tools/check_layers.py
+status=$?
+if [ "$status" -eq 0 ]; then count "layers" 1 0 0; else count "layers" 0 1 "$status"; fi
+tests/tools/check_layers_test.py | tee "$log"
+count_summary "layers check" "${PIPESTATUS[0]}"
+
 section "unit and loopback tests"
 scripts/isolated.sh ctest --test-dir build/release --output-on-failure -j2 --timeout 120 | tee "$log"
 status=${PIPESTATUS[0]}

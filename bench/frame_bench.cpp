@@ -5,14 +5,18 @@
 
 #include <ctime>
 
-#include "map/map.h"
-#include "map/world_draw.h"
+#include "app/startup.h"
+#include "game/map.h"
+#include "game/ship.h"
+#include "game/whale.h"
+#include "game/world.h"
+#include "net/session.h"
 #include "platform/text.h"
-#include "shell/game_state.h"
-#include "shell/world.h"
+#include "screens/widgets.h"
 #include "support.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "view/input.h"
+#include "view/resources.h"
+#include "view/world_draw.h"
 
 namespace {
 
@@ -46,19 +50,18 @@ struct SFrameWorld {
         ResetWorldForTests();
         const int places[3][2] = {{5, 5}, {9, 3}, {3, 10}};
         for (int i = 0; i < 3; ++i) {
-            CShip* ship = new CShip("data/ship.bmp", i, "Player " + std::to_string(i + 1));
-            if (!ship->sprite) {
-                delete ship;
+            BShip[i] = load_bitmap("data/ship.bmp", nullptr);
+            if (!BShip[i])
                 return Missing("data/ship.bmp");
-            }
+            CShip* ship = new CShip(i, "Player " + std::to_string(i + 1));
             ship->x = places[i][0];
             ship->y = places[i][1];
-            GShip.push_back(ship);
+            GWorld.GShip.push_back(ship);
         }
-        Whale->x = 6;
-        Whale->y = 7;
-        stSelected = Map->At(9, 3); // a ship's tile: the panel shows the ship block and the terrain
-        NetStatus = "Hosting on 192.168.1.20";
+        GWorld.Whale->x = 6;
+        GWorld.Whale->y = 7;
+        stSelected = GWorld.Map->At(9, 3); // a ship's tile: the panel shows the ship block and the terrain
+        GNet.NetStatus = "Hosting on 192.168.1.20";
         ok = true;
         return true;
     }
@@ -72,6 +75,11 @@ struct SFrameWorld {
     void Release()
     {
         ReleaseWorld();
+        for (BITMAP*& picture : BShip) {
+            if (picture)
+                destroy_bitmap(picture);
+            picture = nullptr;
+        }
         for (BITMAP*& tile : GTile) {
             if (tile)
                 destroy_bitmap(tile);
@@ -105,7 +113,7 @@ void DrawFloor()
     clear_to_color(buffer, 0);
     for (int y = 0; y < CMap::Size; ++y)
         for (int x = 0; x < CMap::Size; ++x)
-            blit(GTile[Map->tiles[x][y].type], buffer, 0, 0, x * 64 - ofX, y * 64 - ofY, 64, 64);
+            blit(GTile[GWorld.Map->tiles[x][y].type], buffer, 0, 0, x * 64 - ofX, y * 64 - ofY, 64, 64);
     masked_blit(BMenuRight, buffer, 0, 0, ScreenW() - 173, 0, BMenuRight->w, BMenuRight->h);
 }
 

@@ -4,19 +4,23 @@
 #include <cstdlib>
 #include <set>
 
-#include "map/map.h"
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "game/map.h"
+#include "game/ship.h"
+#include "game/whale.h"
+#include "game/world.h"
+#include "net/handlers.h"
 #include "net/hosting.h"
 #include "net/messages.h"
-#include "net/protocol.h"
-#include "net/turns.h"
+#include "net/session.h"
 #include "packet_stream.h"
 #include "platform/endpoint.h"
 #include "platform/gfx.h"
 #include "quiet_endpoint.h"
-#include "shell/game_state.h"
-#include "shell/world.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -51,9 +55,9 @@ struct SConnections {
 [[noreturn]] void Broken(size_t record, const char* rule)
 {
     std::fprintf(stderr, "after packet %zu: %s\n", record, rule);
-    std::fprintf(stderr, "  ships %zu, GTurn %d, GTurnNR %d, whale (%d, %d) speed %d\n", GShip.size(), GTurn,
-                 GTurnNR, Whale ? Whale->x : -1, Whale ? Whale->y : -1, Whale ? Whale->speed : -1);
-    for (const CShip* s : GShip)
+    std::fprintf(stderr, "  ships %zu, GTurn %d, GTurnNR %d, whale (%d, %d) speed %d\n", GWorld.GShip.size(), GWorld.GTurn,
+                 GWorld.GTurnNR, GWorld.Whale ? GWorld.Whale->x : -1, GWorld.Whale ? GWorld.Whale->y : -1, GWorld.Whale ? GWorld.Whale->speed : -1);
+    for (const CShip* s : GWorld.GShip)
         if (s)
             std::fprintf(stderr, "  ship %d \"%s\" at (%d, %d) size %d ap %d/%d fish %d %d %d %d cargo %d/%d gold %d "
                          "harpoons %d hull %d/%d catch %d\n", s->id, s->name.c_str(), s->x, s->y, s->size, s->ap,
@@ -70,13 +74,13 @@ struct SConnections {
 
 bool IsWater(int x, int y)
 {
-    const STile* tile = Map->At(x, y);
+    const STile* tile = GWorld.Map->At(x, y);
     return tile && (tile->type == ShallowWater || tile->type == DeepWater);
 }
 
 bool ShipMayLie(int x, int y)
 {
-    const STile* tile = Map->At(x, y);
+    const STile* tile = GWorld.Map->At(x, y);
     return IsWater(x, y) || (tile && tile->type == Port);
 }
 
@@ -103,9 +107,9 @@ bool DecodesAsItsKind(const std::vector<unsigned char>& b)
 
 void CheckGame(size_t record, bool turnMustNameShip)
 {
-    RULE(GShip.size() <= MaxShips);
-    for (size_t i = 0; i < GShip.size(); ++i) {
-        const CShip* s = GShip[i];
+    RULE(GWorld.GShip.size() <= MaxShips);
+    for (size_t i = 0; i < GWorld.GShip.size(); ++i) {
+        const CShip* s = GWorld.GShip[i];
         RULE(s != nullptr);
         RULE(s->id == static_cast<int>(i));
         RULE(ShipMayLie(s->x, s->y));
@@ -115,10 +119,10 @@ void CheckGame(size_t record, bool turnMustNameShip)
         RULE(s->cargo >= 0 && s->cargoMax >= 0 && s->gold >= 0 && s->harpoons >= 0);
     }
     if (turnMustNameShip)
-        RULE(GTurn >= 0 && GTurn < static_cast<int>(GShip.size()));
-    RULE(GTurnNR >= 1);
-    RULE(Whale != nullptr && IsWater(Whale->x, Whale->y));
-    RULE(Whale->speed >= 0 && Whale->speed <= 100);
+        RULE(GWorld.GTurn >= 0 && GWorld.GTurn < static_cast<int>(GWorld.GShip.size()));
+    RULE(GWorld.GTurnNR >= 1);
+    RULE(GWorld.Whale != nullptr && IsWater(GWorld.Whale->x, GWorld.Whale->y));
+    RULE(GWorld.Whale->speed >= 0 && GWorld.Whale->speed <= 100);
     for (const SSentMessage& sent : SentMessages())
         RULE(DecodesAsItsKind(sent.data));
 }
@@ -148,9 +152,9 @@ void BuildWorldOnce()
 
 void ReleaseShips()
 {
-    for (CShip* s : GShip)
+    for (CShip* s : GWorld.GShip)
         delete s;
-    GShip.clear();
+    GWorld.GShip.clear();
 }
 
 // This machine's own ship in the role's starting position: the host before anybody joined, a client that has
@@ -158,22 +162,22 @@ void ReleaseShips()
 void StartGame(ERole role)
 {
     BuildWorldOnce();
-    static const CWhale startWhale = *Whale;
+    static const CWhale startWhale = *GWorld.Whale;
     ReleaseShips();
-    *Whale = startWhale;
-    GTurn = 0;
-    GTurnNR = 1;
-    PlayerID = 0;
-    NetStatus.clear();
+    *GWorld.Whale = startWhale;
+    GWorld.GTurn = 0;
+    GWorld.GTurnNR = 1;
+    GNet.PlayerID = 0;
+    GNet.NetStatus.clear();
     // The whale's wandering and anything else random come out the same for the same input.
     srand(12345);
     ResetNetworkState();
     ClearSentMessages();
-    isServer = role == ERole::Host;
-    Server = isServer ? RoleEndpoint(role) : nullptr;
-    Client = isServer ? nullptr : RoleEndpoint(role);
-    GShip.push_back(new CShip(nullptr, 0, isServer ? "Ahab" : "Ishmael"));
-    Game = true;
+    GNet.isServer = role == ERole::Host;
+    GNet.Server = GNet.isServer ? RoleEndpoint(role) : nullptr;
+    GNet.Client = GNet.isServer ? nullptr : RoleEndpoint(role);
+    GWorld.GShip.push_back(new CShip(0, GNet.isServer ? "Ahab" : "Ishmael"));
+    GNet.Game = true;
     // The victory screen and the lost-host notice close in their first frame.
     CloseRequested = true;
 }
@@ -186,11 +190,11 @@ void RunSession(ERole role, const uint8_t* data, size_t size)
     SConnections connections;
     bool rebuilding = false;  // client: a join reply has emptied the roster and its turn state has not come yet
     const std::vector<SRecord> records = ParseRecords(data, size);
-    for (size_t record = 0; record < records.size() && Game; ++record) {
+    for (size_t record = 0; record < records.size() && GNet.Game; ++record) {
         const SRecord& r = records[record];
         ClearSentMessages();
         if (r.localEndTurn) {
-            if (!rebuilding && ActiveShip() && GTurn == PlayerID)
+            if (!rebuilding && GWorld.ActiveShip() && GWorld.GTurn == GNet.PlayerID)
                 TurnSummary();
         } else {
             if (r.data.empty())
@@ -211,13 +215,15 @@ void RunSession(ERole role, const uint8_t* data, size_t size)
                 continue;
             }
             HandlePacket(p);
+            // What the message made the game show comes after it, as in the main loop's tick.
+            ShowWhatHappened();
             if (p.data[0] == ID_DISCONNECTION_NOTIFICATION || p.data[0] == ID_CONNECTION_LOST)
                 connections.Close(p.connection);
             for (int refused : TakeRefusedConnections())
                 connections.Close(refused);
-            if (role == ERole::Client && p.data[0] == ID_SET_PLAYER_ID && GShip.empty())
+            if (role == ERole::Client && p.data[0] == ID_SET_PLAYER_ID && GWorld.GShip.empty())
                 rebuilding = true;
-            if (p.data[0] == ID_TURN_STATE && ActiveShip())
+            if (p.data[0] == ID_TURN_STATE && GWorld.ActiveShip())
                 rebuilding = false;
         }
         CheckGame(record, role == ERole::Host || !rebuilding);

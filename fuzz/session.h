@@ -11,6 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class ERole { Host, Client };
+enum class ERole { Host, GNet.Client };
 
 void RunSession(ERole role, const uint8_t* data, size_t size);

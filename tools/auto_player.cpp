@@ -29,19 +29,22 @@
 #include <string>
 #include <thread>
 
-#include "economy/buy.h"
-#include "economy/fishing.h"
-#include "economy/port.h"
-#include "map/map.h"
+#include "app/startup.h"
+#include "game/buy.h"
+#include "game/fishing.h"
+#include "game/map.h"
+#include "game/port.h"
+#include "game/ship.h"
+#include "game/whale.h"
+#include "game/world.h"
+#include "net/handlers.h"
 #include "net/hosting.h"
-#include "net/protocol.h"
-#include "net/turns.h"
+#include "net/session.h"
 #include "platform/endpoint.h"
 #include "platform/gfx.h"
-#include "shell/game_state.h"
-#include "shell/world.h"
-#include "units/ship.h"
-#include "units/whale.h"
+#include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -92,9 +95,9 @@ long ResidentKiB()
 std::string StateLine()
 {
     std::ostringstream s;
-    s << "state turn " << GTurn << " nr " << GTurnNR << " whale " << Whale->x << "," << Whale->y << ","
-      << Whale->speed << " ships " << GShip.size();
-    for (const CShip* p : GShip)
+    s << "state turn " << GWorld.GTurn << " nr " << GWorld.GTurnNR << " whale " << GWorld.Whale->x << "," << GWorld.Whale->y << ","
+      << GWorld.Whale->speed << " ships " << GWorld.GShip.size();
+    for (const CShip* p : GWorld.GShip)
         s << " | " << p->id << " " << p->name << " " << p->x << "," << p->y << " size " << p->size << " hull "
           << p->hull << "/" << p->hullMax << " ap " << p->ap << "/" << p->apMax << " catch " << p->catchMax
           << " fish " << p->fishSmall << "," << p->fishLarge << "," << p->fishHuge << "," << p->fishOther
@@ -104,7 +107,7 @@ std::string StateLine()
 
 const CPort* PortOn(int x, int y)
 {
-    for (const CPort* port : GPort)
+    for (const CPort* port : GWorld.GPort)
         if (port->x == x && port->y == y)
             return port;
     return nullptr;
@@ -112,10 +115,10 @@ const CPort* PortOn(int x, int y)
 
 bool Free(const CShip& self, int x, int y)
 {
-    const STile* tile = Map->At(x, y);
-    if (!tile || tile->type <= 0 || (Whale->x == x && Whale->y == y))
+    const STile* tile = GWorld.Map->At(x, y);
+    if (!tile || tile->type <= 0 || (GWorld.Whale->x == x && GWorld.Whale->y == y))
         return false;
-    for (const CShip* other : GShip)
+    for (const CShip* other : GWorld.GShip)
         if (other != &self && other->x == x && other->y == y)
             return false;
     return true;
@@ -126,7 +129,7 @@ const CPort* NearestPort(const CShip& ship)
 {
     const CPort* best = nullptr;
     int bestCost = 0;
-    for (const CPort* port : GPort) {
+    for (const CPort* port : GWorld.GPort) {
         const int cost = std::abs(port->x - ship.x) + std::abs(port->y - ship.y) +
                          (Free(ship, port->x, port->y) ? 0 : 100);
         if (!best || cost < bestCost) {
@@ -170,7 +173,7 @@ void SailToward(CShip& ship, int goalX, int goalY)
     ship.ap = static_cast<short>(ship.ap - (std::abs(bestX - ship.x) + std::abs(bestY - ship.y)));
     ship.x = bestX;
     ship.y = bestY;
-    ship.UpdateShip();
+    UpdateShip(ship);
 }
 
 // What the port screen's clicks do: every kind sold at this port's prices, then the offers bought.
@@ -182,29 +185,31 @@ void Trade(CShip& ship, const CPort& port)
         ship.gold += *counts[j] * prices[j];
         ship.cargo -= *counts[j];
         *counts[j] = 0;
-        ship.UpdateShip();
+        UpdateShip(ship);
     }
     if (ship.size < 5 && ship.gold >= 500 * ship.size) {
         ship.gold -= 500 * ship.size;
         ship.size = static_cast<short>(ship.size + 1);
         ship.Upgrade(BuySize);
+        UpdateShip(ship);
     } else if (ship.size >= 5 && ship.harpoons < 3 && ship.gold >= 500 * ship.size + 1000) {
         ship.gold -= 500 * ship.size + 1000;
         ship.Upgrade(BuyHarpoon);
+        UpdateShip(ship);
     }
 }
 
 // What the Fish button does, without the report.
 void Fish(CShip& ship)
 {
-    const SCatch haul = DrawCatch(ship, Map->At(ship.x, ship.y));
+    const SCatch haul = DrawCatch(ship, GWorld.Map->At(ship.x, ship.y));
     ship.fishSmall = static_cast<short>(ship.fishSmall + haul.small);
     ship.fishLarge = static_cast<short>(ship.fishLarge + haul.large);
     ship.fishHuge = static_cast<short>(ship.fishHuge + haul.huge);
     ship.fishOther = static_cast<short>(ship.fishOther + haul.other);
     ship.cargo = ship.fishSmall + ship.fishLarge + ship.fishHuge + ship.fishOther;
     ship.ap = 0;
-    ship.UpdateShip();
+    UpdateShip(ship);
 }
 
 void PlayTurn(CShip& ship)
@@ -213,7 +218,7 @@ void PlayTurn(CShip& ship)
         Trade(ship, *port);
 
     const bool wantPort = ship.cargo * 4 >= ship.cargoMax * 3 || (ship.size < 5 && ship.gold >= 500 * ship.size);
-    const STile* tile = Map->At(ship.x, ship.y);
+    const STile* tile = GWorld.Map->At(ship.x, ship.y);
     const bool water = tile->type == ShallowWater || tile->type == DeepWater;
     if (wantPort) {
         const CPort* port = NearestPort(ship);
@@ -246,16 +251,16 @@ int main(int argc, char** argv)
 
     // Every machine lays out the same world; the network keeps the rest in step.
     ResetWorldForTests();
-    isServer = role == "host";
-    ServerIP = argc > 5 ? argv[5] : "127.0.0.1";
-    AddPlayer(0, name);
+    GNet.isServer = role == "host";
+    GNet.ServerIP = argc > 5 ? argv[5] : "127.0.0.1";
+    AddPlayer(GWorld, 0, name);
     if (!InitNetwork()) {
-        Say("status " + NetStatus);
+        Say("status " + GNet.NetStatus);
         ReleaseWorld();
         GfxStopHeadless();
         return 1;
     }
-    Game = true;
+    GNet.Game = true;
     std::thread(ReadCommands).detach();
 
     // A client waits a moment after its join reply so that the roster and turn that follow it are in.
@@ -263,28 +268,28 @@ int main(int argc, char** argv)
     auto joinedAt = std::chrono::steady_clock::now();
     int lastNR = -1;
     auto turnSeen = std::chrono::steady_clock::now();
-    std::string lastStatus = NetStatus;
-    for (bool running = true; running && Game;) {
+    std::string lastStatus = GNet.NetStatus;
+    for (bool running = true; running && GNet.Game;) {
         ProcessNetwork();
-        if (!joined && (isServer || GNet.joined)) {
+        if (!joined && (GNet.isServer || GNet.joined)) {
             joined = true;
             joinedAt = std::chrono::steady_clock::now();
-            Say("joined " + std::to_string(PlayerID));
+            Say("joined " + std::to_string(GNet.PlayerID));
         }
-        if (GTurnNR != lastNR) {
-            lastNR = GTurnNR;
+        if (GWorld.GTurnNR != lastNR) {
+            lastNR = GWorld.GTurnNR;
             turnSeen = std::chrono::steady_clock::now();
-            Say("turn " + std::to_string(GTurnNR));
+            Say("turn " + std::to_string(GWorld.GTurnNR));
         }
-        if (NetStatus != lastStatus) {
-            lastStatus = NetStatus;
-            Say("status " + NetStatus);
+        if (GNet.NetStatus != lastStatus) {
+            lastStatus = GNet.NetStatus;
+            Say("status " + GNet.NetStatus);
         }
 
         const auto now = std::chrono::steady_clock::now();
         const bool settled = now - joinedAt > std::chrono::milliseconds(300) && now - turnSeen >= pace;
-        CShip* active = ActiveShip();
-        if (joined && settled && active && GTurn == PlayerID && GTurnNR < lastTurn)
+        CShip* active = GWorld.ActiveShip();
+        if (joined && settled && active && GWorld.GTurn == GNet.PlayerID && GWorld.GTurnNR < lastTurn)
             PlayTurn(*active);
 
         const std::string command = NextCommand();
@@ -297,10 +302,10 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    delete Server;
-    delete Client;
-    Server = nullptr;
-    Client = nullptr;
+    delete GNet.Server;
+    delete GNet.Client;
+    GNet.Server = nullptr;
+    GNet.Client = nullptr;
     ReleaseWorld();
     GfxStopHeadless();
     return 0;

@@ -1,8 +1,8 @@
 // Tidewater: a turn-based fishing and whaling game for two to five players on a local network.
 
-#include "game/game_state.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "platform/gfx.h"
 #include "screens/menus.h"
 
 int main()

@@ -1,22 +1,40 @@
 #include "app/main_loop.h"
 
 #include "game/map.h"
-#include "view/world_draw.h"
-#include "net/protocol.h"
-#include "game/game_state.h"
-#include "view/input.h"
+#include "game/ship.h"
+#include "net/handlers.h"
+#include "net/session.h"
 #include "screens/action_buttons.h"
 #include "screens/menus.h"
-#include "game/ship.h"
+#include "screens/orders.h"
+#include "screens/victory.h"
+#include "view/input.h"
+#include "view/present.h"
+#include "view/resources.h"
+#include "view/world_draw.h"
 
 void RunTick()
 {
     Scroll();
-    if (CShip* s = ActiveShip())
-        s->Think();
-    Map->Think();
+    if (CShip* s = GWorld.ActiveShip())
+        ShipThink(*s);
+    HoverThink(*GWorld.Map);
     MouseThink();
     ProcessNetwork();
+}
+
+void ShowWhatHappened()
+{
+    if (GNet.won) {
+        GNet.won = false;
+        WinGame();
+    }
+    if (GNet.hostLost) {
+        GNet.hostLost = false;
+        // After the victory screen the game is over already; the host leaving is then expected.
+        if (GNet.Game)
+            HostLostNotice();
+    }
 }
 
 void RunPendingTicks()
@@ -29,6 +47,7 @@ void RunPendingTicks()
         const bool wasDown = LB_Down;
         RunTick();
         cnt--;
+        ShowWhatHappened();
         if (!wasDown && LB_Down && !LB_Hold)
             return;
     }
@@ -48,40 +67,24 @@ void DrawFrame()
 
 void MainLoop()
 {
-    while (Game) {
+    while (GNet.Game) {
         RunPendingTicks();
         DrawFrame();
         UpdateWindowTitle();
         if (CloseRequested)
-            Game = false;
+            GNet.Game = false;
     }
 }
 
 const char* WindowTitle()
 {
-    const CShip* active = ActiveShip();
+    const CShip* active = GWorld.ActiveShip();
     // A joiner holds no index of its own until the host's reply has come.
-    const bool placed = isServer || GNet.joined;
-    return Game && placed && active && active->id == PlayerID ? "Tidewater - your turn" : "Tidewater";
+    const bool placed = GNet.isServer || GNet.joined;
+    return GNet.Game && placed && active && active->id == GNet.PlayerID ? "Tidewater - your turn" : "Tidewater";
 }
 
 bool UpdateWindowTitle()
 {
     return GfxSetWindowTitle(WindowTitle());
-}
-
-void PresentBuffer()
-{
-    if (!screen)
-        return;
-    blit(buffer, screen, 0, 0, 0, 0, ScreenW(), ScreenH());
-    // Frames are not paced, but each gives up the rest of its time slice: the library's input thread needs the
-    // display between two copies, or the pointer and the keys lag behind on a busy machine.
-    rest(0);
-}
-
-void DrawPointer()
-{
-    if (cursor)
-        masked_blit(cursor, buffer, 0, 0, mouse_x, mouse_y, 16, 16);
 }

@@ -4,6 +4,10 @@
 // One logic tick: scrolling, the active ship's orders, the hover selection, the click latch, the network.
 void RunTick();
 
+// Shows what the network recorded during a tick: the victory screen when a peer captured the whale, the lost-host
+// notice when the host is gone. Runs after every tick, never while a message is being applied.
+void ShowWhatHappened();
+
 // Runs the ticks counted so far, all of them, unless a tick sees a new press that it did not use: then it returns
 // at once so that the frame's buttons see the press before a later tick sees the button released.
 void RunPendingTicks();
@@ -20,9 +24,3 @@ const char* WindowTitle();
 
 // Gives the window the title that WindowTitle names now; true when it changed. Once per pass of the main loop.
 bool UpdateWindowTitle();
-
-// Copy the back buffer whole to the screen (nothing to do without a graphics mode).
-void PresentBuffer();
-
-// The main loop's own pointer: the 16 by 16 pixels at the top left of the pointer image.
-void DrawPointer();

@@ -7,13 +7,15 @@
 #include <thread>
 #include <vector>
 
-#include "view/world_draw.h"
+#include "game/world.h"
+#include "net/session.h"
+#include "platform/data_files.h"
 #include "platform/endpoint.h"
 #include "platform/text.h"
-#include "platform/data_files.h"
-#include "game/game_state.h"
-#include "game/world.h"
 #include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
+#include "view/world_draw.h"
 
 namespace {
 
@@ -138,20 +140,21 @@ bool LoadIcons()
            LoadImage(BBuyIcons[0], "buy_size.bmp", false) && LoadImage(BBuyIcons[1], "buy_size.bmp", false);
 }
 
-void DestroyBitmap(BITMAP*& bmp)
+SIconSize IconSize(const BITMAP* icon)
 {
-    if (bmp)
-        destroy_bitmap(bmp);
-    bmp = nullptr;
+    return icon ? SIconSize{icon->w, icon->h} : SIconSize{};
+}
+
+// Every ship's picture, one load for each player index. Not a start-up failure: a ship without its picture is
+// drawn as a plain square.
+void LoadShipPictures()
+{
+    const std::string path = DataPath("ship.bmp");
+    for (BITMAP*& picture : BShip)
+        picture = load_bitmap(path.c_str(), nullptr);
 }
 
 } // namespace
-
-void incr()
-{
-    cnt++;
-}
-END_OF_FUNCTION(incr)
 
 const std::string& StartupError()
 {
@@ -210,8 +213,8 @@ bool LoadGame()
         return Fail("Could not create the back buffer.");
     clear_to_color(buffer, 0);
 
-    Game = false;
-    isServer = true;
+    GNet.Game = false;
+    GNet.isServer = true;
     ofX = 0;
     ofY = 0;
 
@@ -219,27 +222,28 @@ bool LoadGame()
         !LoadImage(BMenuBG[1], "menu[bg2].png", true))
         return false;
 
-    GTurn = 0;
-    GTurnNR = 1;
+    GWorld.GTurn = 0;
+    GWorld.GTurnNR = 1;
 
     if (!LoadTileset())
         return false;
 
-    BuildSeaMap();
+    BuildSeaMap(GWorld);
     CreateWidgets();
     if (!LoadIcons())
         return false;
-    BuildWorldRest();
+    LoadShipPictures();
+    BuildWorldRest(GWorld, IconSize(BBuyIcons[0]), IconSize(BBuyIcons[1]));
     return true;
 }
 
 void Exit()
 {
     // The endpoint goes first, so the other machines learn at once that this one has left.
-    delete Server;
-    Server = nullptr;
-    delete Client;
-    Client = nullptr;
+    delete GNet.Server;
+    GNet.Server = nullptr;
+    delete GNet.Client;
+    GNet.Client = nullptr;
 
     ReleaseGame();
 
@@ -253,28 +257,30 @@ void Exit()
 
 void ReleaseGame()
 {
-    DestroyBitmap(buffer);
-    DestroyBitmap(cursor);
-    DestroyBitmap(BMenuRight);
-    for (BITMAP*& b : GTile)
-        DestroyBitmap(b);
-    for (BITMAP*& b : BFishIcons)
-        DestroyBitmap(b);
-    for (BITMAP*& b : BBuyIcons)
-        DestroyBitmap(b);
-    for (BITMAP*& b : BMenuBG)
-        DestroyBitmap(b);
-
-    ReleaseWorld();
+    ReleaseResources();
+    GWorld.Release();
+    stSelected = nullptr;
     DeleteWidgets();
-
-    CTextFont** fonts[] = {&Font, &Font12, &Font14, &Font16B};
-    for (CTextFont** f : fonts) {
-        if (*f)
-            TextDestroyFont(*f);
-        *f = nullptr;
-    }
     if (textUp)
         TextExit();
     textUp = false;
+}
+
+void ResetWorldForTests()
+{
+    const unsigned testSeed = 12345;
+    stSelected = nullptr;
+    BuildWorld(GWorld, testSeed, IconSize(BBuyIcons[0]), IconSize(BBuyIcons[1]));
+    GNet.PlayerID = 0;
+    ofX = 0;
+    ofY = 0;
+    LB_Down = false;
+    LB_Hold = false;
+    GNet.NetStatus.clear();
+}
+
+void ReleaseWorld()
+{
+    GWorld.Release();
+    stSelected = nullptr;
 }

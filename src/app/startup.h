@@ -19,9 +19,6 @@ bool LoadGame();
 // Everything LoadGame made, released once; safe after a LoadGame that stopped half-way.
 void ReleaseGame();
 
-// The timer callback: counts one logic tick.
-void incr();
-
 // What made Init fail, as one sentence for the player.
 const std::string& StartupError();
 
@@ -37,3 +34,11 @@ bool RetryStep(const std::function<bool()>& step, const std::function<void()>& r
 // The sentence for a graphics library that did not start: the library's own reason, or, when it gives none
 // (its X11 start says nothing when the display refuses the connection), one of ours naming the display.
 std::string LibraryStartError(const char* reason, const char* display);
+
+// A known game for tests and tools: release whatever world exists, lay the world out from a fixed seed (the shop's
+// offers take the size of the loaded icons, if any), and put the turn, this machine's index, the view, the click
+// latch, the selection and the status text back to their start.
+void ResetWorldForTests();
+
+// Release the running world and forget the selection that pointed into its map.
+void ReleaseWorld();

@@ -1,14 +1,10 @@
 #include "game/fishing.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "game/map.h"
-#include "platform/text.h"
-#include "game/game_state.h"
-#include "screens/modal.h"
-#include "screens/widgets.h"
 #include "game/ship.h"
+#include "game/world.h"
 
 namespace {
 
@@ -20,32 +16,6 @@ int& Counter(SCatch& haul, EFishKind kind)
     case KindHuge: return haul.huge;
     default: return haul.other;
     }
-}
-
-void ReportLine(int x, int y, const char* format, int value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    if (Font)
-        TextDraw(buffer, Font, x, y, makecol(0, 0, 0), text, true);
-}
-
-// The report's own elements over the sea; true when OK was clicked in this frame.
-bool DrawReport(const SCatch& haul)
-{
-    const int cx = (ScreenW() - 173) / 2;
-    const int cy = ScreenH() / 2;
-    const int th = TextHeight(Font);
-
-    if (BITMAP* bg = BMenuBG[0])
-        masked_blit(bg, buffer, 0, 0, cx - 200, cy - 150, bg->w, bg->h);
-    ReportLine(cx - 160, cy - 90, "You have gained %d small fish,", haul.small);
-    ReportLine(cx - 70, cy + th - 90, "%d large fish,", haul.large);
-    ReportLine(cx - 70, cy + 2 * th - 90, "%d huge fish,", haul.huge);
-    ReportLine(cx - 70, cy + 3 * th - 90, "%d other fish.", haul.other);
-    rectfill(buffer, cx - 75, cy + 4 * th - 88, cx + 20, cy + 4 * th - 87, makecol(0, 0, 0));
-    ReportLine(cx - 70, cy + 4 * th - 85, "%d total.", haul.Total());
-    return BFishOK->Draw();
 }
 
 } // namespace
@@ -93,26 +63,18 @@ SCatch DrawCatch(const CShip& ship, const STile* tile)
     return haul;
 }
 
-void FishingReport(const SCatch& haul)
+SCatch CatchFish(const SWorld& w, CShip& ship)
 {
-    RunModal(GroundWorld, [&haul] { return DrawReport(haul) || key[KEY_ENTER]; });
+    const SCatch haul = DrawCatch(ship, w.Map ? w.Map->At(ship.x, ship.y) : nullptr);
+    ship.fishSmall = static_cast<short>(ship.fishSmall + haul.small);
+    ship.fishLarge = static_cast<short>(ship.fishLarge + haul.large);
+    ship.fishHuge = static_cast<short>(ship.fishHuge + haul.huge);
+    ship.fishOther = static_cast<short>(ship.fishOther + haul.other);
+    ship.cargo = ship.fishSmall + ship.fishLarge + ship.fishHuge + ship.fishOther;
+    return haul;
 }
 
-void GoFishing()
+void EndFishing(CShip& ship)
 {
-    CShip* ship = ActiveShip();
-    if (!ship || !Map)
-        return;
-
-    const SCatch haul = DrawCatch(*ship, Map->At(ship->x, ship->y));
-    ship->fishSmall = static_cast<short>(ship->fishSmall + haul.small);
-    ship->fishLarge = static_cast<short>(ship->fishLarge + haul.large);
-    ship->fishHuge = static_cast<short>(ship->fishHuge + haul.huge);
-    ship->fishOther = static_cast<short>(ship->fishOther + haul.other);
-    ship->cargo = ship->fishSmall + ship->fishLarge + ship->fishHuge + ship->fishOther;
-
-    // The others learn of the catch only once the report is closed, in one message with the spent points.
-    FishingReport(haul);
-    ship->ap = 0;
-    ship->UpdateShip();
+    ship.ap = 0;
 }

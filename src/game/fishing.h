@@ -1,8 +1,10 @@
-// Fishing: the active ship's hauls on the tile where it lies, the catch report, and the end of its moves.
+// Fishing: a ship's hauls on the tile where it lies, and the catch going into its hold. The report of a catch and
+// the Fish button are on screens/fishing_report.h.
 #pragma once
 
 class CShip;
 struct STile;
+struct SWorld;
 
 // Fish kinds in the usual order; KindNone where a tile holds no fish.
 enum EFishKind { KindSmall, KindLarge, KindHuge, KindOther, KindNone };
@@ -22,9 +24,9 @@ struct SCatch {
 // ship's fishing capacity and the free room of its hold. Changes nothing.
 SCatch DrawCatch(const CShip& ship, const STile* tile);
 
-// The modal report of a catch over the sea; returns when its OK button or Enter closes it.
-void FishingReport(const SCatch& haul);
+// A fishing action of `ship` on the tile where it lies: the catch is drawn and goes into the hold, whose count
+// follows. Returns the catch. The action points are spent once the player has seen the catch (EndFishing).
+SCatch CatchFish(const SWorld& w, CShip& ship);
 
-// The Fish button's action on the active ship: the catch goes into the hold, the report shows it, and once the
-// report is closed the ship has no action points left and its new state is sent.
-void GoFishing();
+// Fishing ends the ship's moves for the turn.
+void EndFishing(CShip& ship);

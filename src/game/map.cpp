@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
 
 namespace {
 
@@ -79,25 +78,12 @@ void CMap::InitFish()
     }
 }
 
-void CMap::Think()
+STile* CMap::At(int x, int y)
 {
-    // Over the side panel or the top bar the selection stays where it was.
-    if (mouse_x >= ScreenW() - 165 || mouse_y <= 32)
-        return;
-    const int wx = mouse_x + ofX;
-    const int wy = mouse_y + ofY;
-    // A pointer exactly on a tile's edge line belongs to no tile.
-    if (wx % TileSize == 0 || wy % TileSize == 0)
-        return;
-    if (wx < 0 || wy < 0)
-        return;
-    const int x = wx / TileSize;
-    const int y = wy / TileSize;
-    if (Inside(x, y))
-        stSelected = &tiles[x][y];
+    return Inside(x, y) ? &tiles[x][y] : nullptr;
 }
 
-STile* CMap::At(int x, int y)
+const STile* CMap::At(int x, int y) const
 {
     return Inside(x, y) ? &tiles[x][y] : nullptr;
 }

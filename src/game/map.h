@@ -1,7 +1,7 @@
 // The sea map: a fixed 15 by 15 grid of tiles with terrain kinds and fish bands, and the hover selection.
 //
-// There is one map, the global `Map`. The world layout paints it once at start-up; during play it is read-only
-// apart from the selection pointer `stSelected`, which `Think` moves to the tile under the mouse.
+// Each world has one map (SWorld::Map). The world layout paints it once at start-up; during play it is read-only.
+// Which tile the pointer is over, and how the tiles look, is the view's business (view/input.h, view/world_draw.h).
 #pragma once
 
 // Terrain kinds. The value is also the index of the tile's image in GTile.
@@ -31,12 +31,9 @@ public:
     void SetTile(int x, int y, short type);
     // Give every shallow and deep tile its fish bands. Run after the water is final.
     void InitFish();
-    // Hover selection: point stSelected at the tile under the mouse while the mouse is over the map view.
-    void Think();
-    // Draw all 225 tiles, opaque, shifted by (px, py) and the view offset.
-    void Draw(int px, int py);
     // The tile at (x, y), or null outside the grid.
     STile* At(int x, int y);
+    const STile* At(int x, int y) const;
 
     STile tiles[15][15]; // indexed [column][row]
 };

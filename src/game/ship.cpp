@@ -5,10 +5,9 @@
 
 #include "game/buy.h"
 
-CShip::CShip(const char* image, int id, std::string name)
+CShip::CShip(int id, std::string name)
     : name(std::move(name)), id(id), x(0), y(0), size(1), hull(0), hullMax(0), ap(0), apMax(2), catchMax(5),
-      fishSmall(0), fishLarge(0), fishHuge(0), fishOther(0), cargo(0), cargoMax(10), gold(25), harpoons(0),
-      sprite(nullptr)
+      fishSmall(0), fishLarge(0), fishHuge(0), fishOther(0), cargo(0), cargoMax(10), gold(25), harpoons(0)
 {
     // Two separate statements: the column is drawn before the row.
     x = rand() % 13 + 1;
@@ -16,14 +15,10 @@ CShip::CShip(const char* image, int id, std::string name)
     ap = apMax;
     hullMax = 2 * size;
     hull = hullMax;
-    sprite = image ? load_bitmap(image, nullptr) : nullptr;
 }
 
 CShip::~CShip()
 {
-    if (sprite)
-        destroy_bitmap(sprite);
-    sprite = nullptr;
     id = x = y = 0;
     size = hull = hullMax = ap = apMax = catchMax = 0;
     fishSmall = fishLarge = fishHuge = fishOther = 0;
@@ -33,7 +28,6 @@ CShip::~CShip()
 
 void CShip::Upgrade(int type)
 {
-    // The shop has already taken the price and, for a bigger ship, raised the size.
     if (type == BuySize) {
         hullMax = static_cast<short>(15 * size);
         hull = hullMax;
@@ -44,5 +38,4 @@ void CShip::Upgrade(int type)
     } else if (type == BuyHarpoon) {
         harpoons += 1;
     }
-    UpdateShip();
 }

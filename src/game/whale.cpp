@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "game/map.h"
-#include "game/game_state.h"
 #include "game/ship.h"
 
 namespace {
@@ -11,17 +10,17 @@ namespace {
 const int StepX[4] = {0, 1, 0, -1};
 const int StepY[4] = {-1, 0, 1, 0};
 
-bool ShipOn(int x, int y)
+bool ShipOn(const std::vector<CShip*>& ships, int x, int y)
 {
-    for (const CShip* ship : GShip)
+    for (const CShip* ship : ships)
         if (ship && ship->x == x && ship->y == y)
             return true;
     return false;
 }
 
-bool IsWater(int x, int y)
+bool IsWater(const CMap* map, int x, int y)
 {
-    const STile* tile = Map ? Map->At(x, y) : nullptr;
+    const STile* tile = map ? map->At(x, y) : nullptr;
     return tile && (tile->type == ShallowWater || tile->type == DeepWater);
 }
 
@@ -36,25 +35,18 @@ CWhale::~CWhale()
     x = y = direction = speed = 0;
 }
 
-void CWhale::Move()
+void CWhale::Move(const CMap* map, const std::vector<CShip*>& ships)
 {
     for (int step = 0; step < speed; ++step) {
         // A heading from elsewhere (a damaged value) is treated as no step rather than read out of range.
         if (direction >= 0 && direction < 4) {
             const int nx = x + StepX[direction];
             const int ny = y + StepY[direction];
-            if (!ShipOn(nx, ny) && IsWater(nx, ny)) {
+            if (!ShipOn(ships, nx, ny) && IsWater(map, nx, ny)) {
                 x = nx;
                 y = ny;
             }
         }
         direction = rand() % 4;
     }
-}
-
-void CWhale::Draw()
-{
-    const int sx = x * CMap::TileSize - ofX;
-    const int sy = y * CMap::TileSize - ofY;
-    rectfill(buffer, sx, sy, sx + CMap::TileSize, sy + CMap::TileSize, makecol(200, 0, 0));
 }

@@ -1,6 +1,10 @@
 // The one whale. It wanders over the water at every change of turn; capturing it wins the game.
-// It is drawn as a plain dark red square on its tile.
 #pragma once
+
+#include <vector>
+
+class CMap;
+class CShip;
 
 class CWhale {
 public:
@@ -10,9 +14,7 @@ public:
 
     // One turn's wandering: `speed` steps, each one tile in the current heading when that tile is water with
     // no ship on it, each followed by a new random heading.
-    void Move();
-    // A 65 by 65 square in dark red over the whale's tile (one pixel more than a tile to the right and below).
-    void Draw();
+    void Move(const CMap* map, const std::vector<CShip*>& ships);
 
     int x, y, direction, speed;
 };

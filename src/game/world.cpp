@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "game/buy.h"
-#include "game/port.h"
 #include "game/map.h"
-#include "game/game_state.h"
+#include "game/port.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "platform/gfx.h"
 
 namespace {
 
@@ -24,54 +24,30 @@ const SPortPlace PortTable[] = {
     {"Port Huelva", 14, 7},
 };
 
-const unsigned TestSeed = 12345;
-
-int IconWidth(int slot)
-{
-    return BBuyIcons[slot] ? BBuyIcons[slot]->w : 0;
-}
-
-int IconHeight(int slot)
-{
-    return BBuyIcons[slot] ? BBuyIcons[slot]->h : 0;
-}
-
-void CreateOffers()
+void CreateOffers(SWorld& w, SIconSize sizeIcon, SIconSize harpoonIcon)
 {
     // Icons centred on the map view, a little above the middle of the screen.
     const int m = (ScreenW() - 173) / 2;
     const int top = ScreenH() / 2 - 80;
-    Buy.push_back(new CBuy(BuySize, m - 140, top, IconWidth(0), IconHeight(0)));
-    Buy.push_back(new CBuy(BuyHarpoon, m - 50, top, IconWidth(1), IconHeight(1)));
+    w.Buy.push_back(new CBuy(BuySize, m - 140, top, sizeIcon.w, sizeIcon.h));
+    w.Buy.push_back(new CBuy(BuyHarpoon, m - 50, top, harpoonIcon.w, harpoonIcon.h));
 }
 
 } // namespace
 
-void BuildSeaMap()
+SWorld::~SWorld()
 {
-    Map = new CMap(Land);
-    Map->FloodRect(1, 1, 13, 13, ShallowWater);
-    Map->FloodRect(4, 4, 7, 7, DeepWater);
-    Map->InitFish();
+    Release();
 }
 
-void BuildWorldRest()
+CShip* SWorld::ActiveShip() const
 {
-    GPorts = 4;
-    CreateOffers();
-    for (int i = 0; i < GPorts; ++i) {
-        const SPortPlace& place = PortTable[i];
-        GPort.push_back(new CPort(place.name, place.x, place.y));
-        Map->SetTile(place.x, place.y, Port);
-    }
-    // Separate statements: the column, the row and the heading are drawn in this order.
-    const int x = rand() % 13 + 1;
-    const int y = rand() % 13 + 1;
-    const int direction = rand() % 4;
-    Whale = new CWhale(x, y, direction, 5);
+    if (GTurn < 0 || GTurn >= static_cast<int>(GShip.size()))
+        return nullptr;
+    return GShip[GTurn];
 }
 
-void ReleaseWorld()
+void SWorld::Release()
 {
     for (CShip* ship : GShip)
         delete ship;
@@ -82,26 +58,42 @@ void ReleaseWorld()
     for (CBuy* offer : Buy)
         delete offer;
     Buy.clear();
-    stSelected = nullptr;
     delete Map;
     Map = nullptr;
     delete Whale;
     Whale = nullptr;
 }
 
-void ResetWorldForTests()
+void BuildSeaMap(SWorld& w)
 {
-    ReleaseWorld();
-    srand(TestSeed);
-    BuildSeaMap();
-    BuildWorldRest();
-    GTurn = 0;
-    GTurnNR = 1;
-    PlayerID = 0;
-    ofX = 0;
-    ofY = 0;
-    LB_Down = false;
-    LB_Hold = false;
-    stSelected = nullptr;
-    NetStatus.clear();
+    w.Map = new CMap(Land);
+    w.Map->FloodRect(1, 1, 13, 13, ShallowWater);
+    w.Map->FloodRect(4, 4, 7, 7, DeepWater);
+    w.Map->InitFish();
+}
+
+void BuildWorldRest(SWorld& w, SIconSize sizeIcon, SIconSize harpoonIcon)
+{
+    w.GPorts = 4;
+    CreateOffers(w, sizeIcon, harpoonIcon);
+    for (int i = 0; i < w.GPorts; ++i) {
+        const SPortPlace& place = PortTable[i];
+        w.GPort.push_back(new CPort(place.name, place.x, place.y));
+        w.Map->SetTile(place.x, place.y, Port);
+    }
+    // Separate statements: the column, the row and the heading are drawn in this order.
+    const int x = rand() % 13 + 1;
+    const int y = rand() % 13 + 1;
+    const int direction = rand() % 4;
+    w.Whale = new CWhale(x, y, direction, 5);
+}
+
+void BuildWorld(SWorld& w, unsigned seed, SIconSize sizeIcon, SIconSize harpoonIcon)
+{
+    w.Release();
+    srand(seed);
+    BuildSeaMap(w);
+    BuildWorldRest(w, sizeIcon, harpoonIcon);
+    w.GTurn = 0;
+    w.GTurnNR = 1;
 }

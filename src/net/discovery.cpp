@@ -4,12 +4,9 @@
 #include <cstring>
 
 #include "net/bitstream.h"
-#include "net/hosting.h"
 #include "net/messages.h"
 #include "platform/datagram.h"
 #include "platform/endpoint.h"
-#include "game/game_state.h"
-#include "game/ship.h"
 
 namespace {
 
@@ -106,18 +103,6 @@ bool IsGameQuery(const unsigned char* data, size_t length)
 {
     SGameQuery query;
     return Decode(data, length, query);
-}
-
-void AdvertiseGame()
-{
-    if (!Server || GShip.empty())
-        return;
-    SGameAnswer answer;
-    answer.version = static_cast<int>(ProtocolVersion);
-    answer.name = GShip[0]->name;   // the host's player is always player 0
-    answer.ships = static_cast<int>(GShip.size());
-    answer.maxShips = MaxShips;
-    Server->SetQueryAnswer(IsGameQuery, Encode(answer));
 }
 
 std::string GameCaption(const SFoundGame& game)

@@ -41,10 +41,6 @@ bool Decode(const unsigned char* data, size_t length, SGameAnswer& answer);
 // Whether the bytes are a query of any version (the host answers them all; the asker sorts out versions).
 bool IsGameQuery(const unsigned char* data, size_t length);
 
-// On the host: sets the answer to queries from the roster (the host player's name, the number of ships).
-// Called whenever the roster may have changed; does nothing without a host endpoint.
-void AdvertiseGame();
-
 // A game that answered, as the joiner's list shows it.
 struct SFoundGame {
     std::string address;   // dotted, as typed into "IP:"

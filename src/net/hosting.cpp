@@ -3,13 +3,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "game/ship.h"
 #include "net/discovery.h"
 #include "net/messages.h"
-#include "net/protocol.h"
+#include "net/session.h"
 #include "platform/endpoint.h"
-#include "platform/data_files.h"
-#include "game/game_state.h"
-#include "game/ship.h"
 
 namespace {
 
@@ -28,44 +26,51 @@ bool InitNetwork()
     // Everything random from here on (the whale, fishing, the hunt) follows this seed.
     srand(static_cast<unsigned>(time(nullptr)));
 
-    if (isServer) {
-        Client = nullptr;
-        Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion);
+    if (GNet.isServer) {
+        GNet.Client = nullptr;
+        GNet.Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion);
         AdvertiseGame();
-        NetStatus = Server ? "Hosting on " + JoinAddresses(LocalAddresses())
+        GNet.NetStatus = GNet.Server ? "Hosting on " + JoinAddresses(LocalAddresses())
                            : "Could not host: UDP port " + std::to_string(HostPort) + " is in use";
-        return Server != nullptr;
+        return GNet.Server != nullptr;
     }
 
-    Server = nullptr;
+    GNet.Server = nullptr;
     const unsigned short port = ClientPortFirst + rand() % (ClientPortLast - ClientPortFirst + 1);
-    Client = CEndpoint::Connect(ServerIP, HostPort, port, ProtocolVersion);
-    NetStatus = Client ? "Connecting to " + ServerIP + "..." : "Could not reach " + ServerIP;
-    return Client != nullptr;
+    GNet.Client = CEndpoint::Connect(GNet.ServerIP, HostPort, port, ProtocolVersion);
+    GNet.NetStatus = GNet.Client ? "Connecting to " + GNet.ServerIP + "..." : "Could not reach " + GNet.ServerIP;
+    return GNet.Client != nullptr;
 }
 
 bool JoinUnfinished()
 {
-    return Game && !isServer && !GNet.joined;
+    return GNet.Game && !GNet.isServer && !GNet.joined;
 }
 
 void AbandonJoin()
 {
-    delete Client;
-    Client = nullptr;
-    for (CShip* s : GShip)
+    delete GNet.Client;
+    GNet.Client = nullptr;
+    for (CShip* s : GWorld.GShip)
         delete s;
-    GShip.clear();
+    GWorld.GShip.clear();
     // What the solitary game before the join changed goes back to a new game's values.
-    PlayerID = 0;
-    GTurn = 0;
-    GTurnNR = 1;
-    NetStatus.clear();
+    GNet.PlayerID = 0;
+    GWorld.GTurn = 0;
+    GWorld.GTurnNR = 1;
+    GNet.NetStatus.clear();
     ResetNetworkState();
-    Game = false;
+    GNet.Game = false;
 }
 
-void AddPlayer(int index, std::string name)
+void AdvertiseGame()
 {
-    GShip.push_back(new CShip(DataPath("ship.bmp").c_str(), index, std::move(name)));
+    if (!GNet.Server || GWorld.GShip.empty())
+        return;
+    SGameAnswer answer;
+    answer.version = static_cast<int>(ProtocolVersion);
+    answer.name = GWorld.GShip[0]->name;   // the host's player is always player 0
+    answer.ships = static_cast<int>(GWorld.GShip.size());
+    answer.maxShips = MaxShips;
+    GNet.Server->SetQueryAnswer(IsGameQuery, Encode(answer));
 }

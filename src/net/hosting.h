@@ -1,17 +1,16 @@
 // Hosting and joining: the local endpoint and the players' ships.
 #pragma once
 
-#include <string>
+#include "game/roster.h"
 
-// The host's UDP port, the first and last client ports, how many clients the host admits at a time, and how
-// many ships a game can hold (the host's and four more; a ship stays with its name when its player leaves).
+// The host's UDP port, the first and last client ports, and how many clients the host admits at a time: one for
+// each ship but the host's (a ship stays with its name when its player leaves).
 constexpr unsigned short HostPort = 60000;
 constexpr unsigned short ClientPortFirst = 60001;
 constexpr unsigned short ClientPortLast = 60100;
-constexpr int MaxClients = 4;
-constexpr int MaxShips = MaxClients + 1;
+constexpr int MaxClients = MaxShips - 1;
 
-// Opens the host's endpoint when `isServer` is set, otherwise starts connecting to `ServerIP`.
+// Opens the host's endpoint when the session's `isServer` is set, otherwise starts connecting to `ServerIP`.
 // Reseeds the random numbers first. Returns whether an endpoint could be opened.
 bool InitNetwork();
 
@@ -23,5 +22,6 @@ bool JoinUnfinished();
 // that the menus can start a game again as at the first start.
 void AbandonJoin();
 
-// Creates the ship of player `index` with this name and appends it to GShip.
-void AddPlayer(int index, std::string name);
+// On the host, what the answer to a search for games says from now on: the protocol version, the host player's name,
+// how many ships the game holds and how many it can. Called whenever the roster changes.
+void AdvertiseGame();

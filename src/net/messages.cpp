@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/ship.h"
 #include "net/bitstream.h"
 
 const SMessageKind GMessageKinds[MessageKindCount] = {
@@ -137,4 +138,47 @@ bool SendMessage(CEndpoint& endpoint, const std::vector<unsigned char>& bytes, i
         return false;
     return endpoint.Send(bytes.data(), bytes.size(), kind->priority, kind->reliability, kind->channel, target,
                          broadcast);
+}
+
+SShipState StateOf(const CShip& s)
+{
+    SShipState m;
+    m.index = s.id;
+    m.x = s.x;
+    m.y = s.y;
+    m.size = s.size;
+    m.hull = s.hull;
+    m.hullMax = s.hullMax;
+    m.ap = s.ap;
+    m.apMax = s.apMax;
+    m.catchMax = s.catchMax;
+    m.fishSmall = s.fishSmall;
+    m.fishLarge = s.fishLarge;
+    m.fishHuge = s.fishHuge;
+    m.fishOther = s.fishOther;
+    m.cargo = s.cargo;
+    m.cargoMax = s.cargoMax;
+    m.gold = s.gold;
+    m.harpoons = s.harpoons;
+    return m;
+}
+
+void ApplyShipState(const SShipState& m, CShip& s)
+{
+    s.x = m.x;
+    s.y = m.y;
+    s.size = m.size;
+    s.hull = m.hull;
+    s.hullMax = m.hullMax;
+    s.ap = m.ap;
+    s.apMax = m.apMax;
+    s.catchMax = m.catchMax;
+    s.fishSmall = m.fishSmall;
+    s.fishLarge = m.fishLarge;
+    s.fishHuge = m.fishHuge;
+    s.fishOther = m.fishOther;
+    s.cargo = m.cargo;
+    s.cargoMax = m.cargoMax;
+    s.gold = m.gold;
+    s.harpoons = m.harpoons;
 }

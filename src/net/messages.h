@@ -110,3 +110,8 @@ bool Decode(const unsigned char* data, size_t length, SShipState& message);
 // On a client it goes to the host. Bytes that are no game message are not sent; returns whether they were.
 bool SendMessage(CEndpoint& endpoint, const std::vector<unsigned char>& bytes,
                  int target = UNASSIGNED_PLAYER_ID, bool broadcast = true);
+
+// A ship's whole state as its message carries it, and the message's values put into a ship.
+class CShip;
+SShipState StateOf(const CShip& ship);
+void ApplyShipState(const SShipState& m, CShip& ship);

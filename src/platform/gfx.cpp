@@ -66,3 +66,13 @@ bool SavePng(const char* path, BITMAP* bmp)
 {
     return save_png(path, bmp, nullptr) == 0;
 }
+
+int ScreenW()
+{
+    return screen ? SCREEN_W : 800;
+}
+
+int ScreenH()
+{
+    return screen ? SCREEN_H : 600;
+}

@@ -9,6 +9,11 @@
 
 #include <string>
 
+// Screen size of the graphics mode (800 by 600 in the game); without a graphics mode (tests, tools) the game's own
+// size stands in, so memory-bitmap tests see the same values.
+int ScreenW();
+int ScreenH();
+
 // Set the window's title. The window system is told only when the text differs from the one last set through
 // here, or when `force` is given (a new window has the library's own title). True when the title was sent.
 bool GfxSetWindowTitle(const std::string& title, bool force = false);

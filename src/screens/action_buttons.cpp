@@ -1,21 +1,21 @@
 #include "screens/action_buttons.h"
 
-#include "game/fishing.h"
-#include "screens/port_screen.h"
 #include "game/map.h"
-#include "net/turns.h"
-#include "game/game_state.h"
-#include "view/input.h"
-#include "screens/widgets.h"
 #include "game/ship.h"
+#include "net/session.h"
+#include "screens/fishing_report.h"
+#include "screens/port_screen.h"
+#include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
 // The active ship, when it is this machine's to command.
 CShip* OwnActiveShip()
 {
-    CShip* ship = ActiveShip();
-    return ship && ship->id == PlayerID ? ship : nullptr;
+    CShip* ship = GWorld.ActiveShip();
+    return ship && ship->id == GNet.PlayerID ? ship : nullptr;
 }
 
 } // namespace
@@ -28,12 +28,12 @@ void DrawButtons()
     const bool portKey = KeyStroke(KEY_P);
     const bool fishKey = KeyStroke(KEY_F);
 
-    const CShip* first = ActiveShip();
+    const CShip* first = GWorld.ActiveShip();
     if (!first)
         return;
     const int x = first->x;
     const int y = first->y;
-    const STile* tile = Map ? Map->At(x, y) : nullptr;
+    const STile* tile = GWorld.Map ? GWorld.Map->At(x, y) : nullptr;
     const bool onPort = tile && tile->type == Port;
 
     if (OwnActiveShip() && (BEndTurn->Draw() || endKey))

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "net/discovery.h"
+#include "net/session.h"
 #include "platform/text.h"
-#include "game/game_state.h"
 #include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 void GameListRow(int row, int& x1, int& y1, int& x2, int& y2)
 {

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "game/roster.h"
 #include "net/discovery.h"
 #include "net/hosting.h"
-#include "game/game_state.h"
-#include "screens/modal.h"
+#include "net/session.h"
 #include "screens/game_list.h"
+#include "screens/modal.h"
 #include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -27,19 +30,19 @@ bool MainMenuWidgets()
     // A button that ends the menu ends it after the frame: the widgets after it are still drawn.
     bool done = false;
     std::string name;
-    if (!Game)
+    if (!GNet.Game)
         name = IName->Draw();
-    if (!Game && !name.empty()) {
+    if (!GNet.Game && !name.empty()) {
         if (BMenuStart->Draw()) {
             done = true;
             NewGameMenu(name);
         }
-    } else if (Game) {
+    } else if (GNet.Game) {
         if (BMenuResume->Draw())
             done = true;
     }
     if (BMenuExit->Draw()) {
-        Game = false;
+        GNet.Game = false;
         done = true;
     }
     // A join that did not go through can be given up; the menu then goes on as before a game, with the name
@@ -53,7 +56,7 @@ void MainMenu()
 {
     RunModal(GroundBlack, MainMenuWidgets);
     if (CloseRequested)
-        Game = false;
+        GNet.Game = false;
 }
 
 void NewGameMenu(std::string name)
@@ -67,18 +70,18 @@ void NewGameMenu(std::string name)
 
         if (stage == 0) {
             if (BServer->Draw()) {
-                isServer = true;
-                Game = true;
+                GNet.isServer = true;
+                GNet.Game = true;
                 done = true;
             }
             if (BClient->Draw()) {
-                isServer = false;
+                GNet.isServer = false;
                 stage = 1;
             }
         } else {
-            ServerIP = IServerIP->Draw();
-            if (ServerIP.size() > 6 && BMenuStart->Draw()) {
-                Game = true;
+            GNet.ServerIP = IServerIP->Draw();
+            if (GNet.ServerIP.size() > 6 && BMenuStart->Draw()) {
+                GNet.Game = true;
                 done = true;
             }
             if (!search)
@@ -93,6 +96,6 @@ void NewGameMenu(std::string name)
     if (!done)
         return;
 
-    AddPlayer(static_cast<int>(GShip.size()), name);
+    AddPlayer(GWorld, static_cast<int>(GWorld.GShip.size()), name);
     InitNetwork();
 }

@@ -1,20 +1,9 @@
 #include "screens/modal.h"
 
-#include "view/world_draw.h"
-#include "game/game_state.h"
 #include "view/input.h"
-#include "app/main_loop.h"
-
-namespace {
-
-// The menus and dialogs show the whole pointer image, where the main loop shows only its top left corner.
-void DrawWholePointer()
-{
-    if (cursor)
-        masked_blit(cursor, buffer, 0, 0, mouse_x, mouse_y, cursor->w, cursor->h);
-}
-
-} // namespace
+#include "view/present.h"
+#include "view/resources.h"
+#include "view/world_draw.h"
 
 bool RunModal(EModalGround ground, const std::function<bool()>& frame)
 {

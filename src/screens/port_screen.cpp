@@ -1,43 +1,25 @@
 #include "screens/port_screen.h"
 
 #include <cstdio>
+#include <string>
 
 #include "game/buy.h"
 #include "game/port.h"
+#include "game/ship.h"
+#include "game/shop.h"
+#include "net/session.h"
 #include "platform/text.h"
-#include "game/game_state.h"
 #include "screens/modal.h"
 #include "screens/widgets.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
-
-const int FishKinds = 4;
 
 // Left edge of fish column j, counted from the screen's centre: the columns run 50 pixels apart.
 int ColumnOffset(int j)
 {
     return 140 - 50 * j;
-}
-
-short& FishCount(CShip& ship, int j)
-{
-    switch (j) {
-    case 0: return ship.fishSmall;
-    case 1: return ship.fishLarge;
-    case 2: return ship.fishHuge;
-    default: return ship.fishOther;
-    }
-}
-
-int FishPrice(const CPort& port, int j)
-{
-    switch (j) {
-    case 0: return port.priceSmall;
-    case 1: return port.priceLarge;
-    case 2: return port.priceHuge;
-    default: return port.priceOther;
-    }
 }
 
 void Text12(int x, int y, int colour, const char* format, int value, bool centred)
@@ -50,16 +32,6 @@ void Text12(int x, int y, int colour, const char* format, int value, bool centre
         TextDrawCentre(buffer, Font12, x, y, colour, text, false);
     else
         TextDraw(buffer, Font12, x, y, colour, text, false);
-}
-
-// The last port standing on the tile; only its prices are used.
-const CPort* PortAt(int x, int y)
-{
-    const CPort* found = nullptr;
-    for (const CPort* port : GPort)
-        if (port && port->x == x && port->y == y)
-            found = port;
-    return found;
 }
 
 void DrawFishColumns(CShip& ship, int cx, int cy)
@@ -102,21 +74,45 @@ void HandleSelling(CShip& ship, const CPort& port, int cx, int cy, int mx, int m
         if (!LB_Down || LB_Hold)
             continue;
         LB_Hold = true;
-        short& count = FishCount(ship, j);
-        ship.gold += count * FishPrice(port, j);
-        ship.cargo -= count;
-        count = 0;
+        SellFish(ship, port, j);
         // Sent even when nothing was sold: every click on a kind tells the others.
-        ship.UpdateShip();
+        UpdateShip(ship);
     }
 }
 
 } // namespace
 
+void DrawOffer(CBuy& offer)
+{
+    CShip* ship = GWorld.ActiveShip();
+    if (!ship)
+        return;
+
+    const int x = offer.x;
+    const int y = offer.y;
+    rectfill(buffer, x, y + offer.height, x + offer.width - 1, y + offer.height + 20, makecol(151, 115, 60));
+    if (BITMAP* icon = BBuyIcons[offer.type])
+        blit(icon, buffer, 0, 0, x, y, offer.width, offer.height);
+
+    // The price follows the ship's size, so right after a bigger ship the next pass shows the new prices.
+    offer.price = OfferPrice(offer.type, *ship);
+    if (Font12)
+        TextDrawCentre(buffer, Font12, x + offer.width / 2, y + offer.height + 5, makecol(0, 0, 0),
+                       std::to_string(offer.price), false);
+
+    // Only the icon takes the click, not the price strip; too little gold leaves the press for others.
+    const bool onIcon = x < mouse_x && mouse_x < x + offer.width && y < mouse_y && mouse_y < y + offer.height;
+    if (!LB_Down || LB_Hold || !onIcon || ship->gold < offer.price)
+        return;
+    LB_Hold = true;
+    BuyOffer(*ship, offer.type);
+    UpdateShip(*ship);
+}
+
 void EnterPort(int x, int y)
 {
-    const CPort* port = PortAt(x, y);
-    if (!port || !ActiveShip())
+    const CPort* port = PortAt(GWorld, x, y);
+    if (!port || !GWorld.ActiveShip())
         return;
 
     const int W = ScreenW();
@@ -127,13 +123,13 @@ void EnterPort(int x, int y)
     RunModal(GroundWorld, [&] {
         const int mx = mouse_x;
         const int my = mouse_y;
-        CShip& ship = *ActiveShip();
+        CShip& ship = *GWorld.ActiveShip();
 
         if (BITMAP* bg = BMenuBG[1])
             masked_blit(bg, buffer, 0, 0, cx - 200, (H + 30) / 2 - 250, bg->w, bg->h);
         DrawFishColumns(ship, cx, cy);
-        for (CBuy* offer : Buy)
-            offer->Draw();
+        for (CBuy* offer : GWorld.Buy)
+            DrawOffer(*offer);
         HandleSelling(ship, *port, cx, cy, mx, my);
         return BPortOK->Draw() || key[KEY_ENTER];
     });

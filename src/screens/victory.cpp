@@ -1,10 +1,12 @@
 #include "screens/victory.h"
 
+#include "game/ship.h"
+#include "net/session.h"
 #include "platform/text.h"
-#include "game/game_state.h"
 #include "screens/modal.h"
 #include "screens/widgets.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -28,13 +30,13 @@ void ShowEndDialog(const std::string& text)
 
 void WinGame()
 {
-    const CShip* winner = ActiveShip();
+    const CShip* winner = GWorld.ActiveShip();
     ShowEndDialog("Player " + (winner ? winner->name : std::string()) + " has won the game!");
-    Game = false;
+    GNet.Game = false;
 }
 
 void HostLostNotice()
 {
     ShowEndDialog("Connection to the host was lost.");
-    Game = false;
+    GNet.Game = false;
 }

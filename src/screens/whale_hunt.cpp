@@ -1,30 +1,25 @@
 #include "screens/whale_hunt.h"
 
-#include <cstdlib>
-
-#include "net/protocol.h"
-#include "screens/victory.h"
-#include "platform/text.h"
-#include "game/game_state.h"
-#include "screens/modal.h"
-#include "screens/widgets.h"
+#include "game/orders.h"
 #include "game/ship.h"
+#include "net/session.h"
+#include "platform/text.h"
+#include "screens/modal.h"
+#include "screens/victory.h"
+#include "screens/widgets.h"
+#include "view/resources.h"
 
-void CShip::AttackWhale()
+void AttackWhale(CShip& ship)
 {
-    // Two separate draws, the first before the second; the roll runs from 0 to 148.
-    const int first = rand() % 75;
-    const int second = rand() % 75;
-    ResolveAttack(*this, first + second);
+    ResolveAttack(ship, RollAttack());
 }
 
 void ResolveAttack(CShip& ship, int roll)
 {
     // The attack ends the ship's turn of orders, and the harpoon is gone whatever the outcome.
-    ship.ap = 0;
-    ship.harpoons -= 1;
+    const bool captured = HarpoonWhale(ship, roll);
     AttackResult(roll);
-    if (roll >= CaptureRoll) {
+    if (captured) {
         SendGameWon();
         WinGame();
     }

@@ -1,14 +1,14 @@
-// The whale hunt: a ship of size 5 or more with a harpoon attacks the whale on a tile within reach. The outcome
-// is a roll of two random numbers; a capture wins the game for the player to move.
+// The whale hunt as a player meets it: the attack's roll, its result screen and, on a capture, the end of the game.
+// The rule itself (who may attack, what an attack costs, which rolls capture) is game/orders.h.
 #pragma once
 
 class CShip;
 
-// Rolls at or above this capture the whale.
-constexpr int CaptureRoll = 90;
+// The ship attacks the whale: draws the roll and resolves it (ResolveAttack).
+void AttackWhale(CShip& ship);
 
 // Spends the ship's remaining action points and one harpoon, shows the outcome of `roll` and, on a capture,
-// tells the other machines and shows the victory screen. CShip::AttackWhale draws the roll and calls this.
+// tells the other machines and shows the victory screen.
 void ResolveAttack(CShip& ship, int roll);
 
 // The modal result screen of an attack with this roll; returns when the player closes it.

@@ -3,7 +3,22 @@
 #include <cstdlib>
 
 #include "platform/text.h"
-#include "game/game_state.h"
+#include "view/input.h"
+#include "view/resources.h"
+
+CInput* IName = nullptr;
+CInput* IServerIP = nullptr;
+CButton* BServer = nullptr;
+CButton* BClient = nullptr;
+CButton* BMenuStart = nullptr;
+CButton* BMenuResume = nullptr;
+CButton* BMenuExit = nullptr;
+CButton* BMenuBack = nullptr;
+CButton* BEndTurn = nullptr;
+CButton* BFish = nullptr;
+CButton* BPort = nullptr;
+CButton* BFishOK = nullptr;
+CButton* BPortOK = nullptr;
 
 bool PointerInside(int x1, int y1, int x2, int y2)
 {

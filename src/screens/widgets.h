@@ -41,6 +41,21 @@ public:
 // True when the pointer lies strictly inside the rectangle (outline pixels do not count).
 bool PointerInside(int x1, int y1, int x2, int y2);
 
+// The widgets of the game, each shown by its own screen.
+extern CInput* IName;          // "Name:", the main menu
+extern CInput* IServerIP;      // "IP:", the join menu
+extern CButton* BServer;
+extern CButton* BClient;
+extern CButton* BMenuStart;
+extern CButton* BMenuResume;
+extern CButton* BMenuExit;
+extern CButton* BMenuBack;     // after a join that failed: back to the main menu
+extern CButton* BEndTurn;
+extern CButton* BFish;
+extern CButton* BPort;
+extern CButton* BFishOK;
+extern CButton* BPortOK;
+
 // Create and delete the widgets of the game, with the geometry of the current screen size.
 void CreateWidgets();
 void DeleteWidgets();

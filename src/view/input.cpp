@@ -2,7 +2,16 @@
 
 #include <array>
 
-#include "game/game_state.h"
+#include "game/map.h"
+#include "platform/gfx.h"
+
+int ofX = 0;
+int ofY = 0;
+STile* stSelected = nullptr;
+bool LB_Down = false;
+bool LB_Hold = false;
+std::atomic<int> cnt{0};
+std::atomic<bool> CloseRequested{false};
 
 namespace {
 
@@ -10,6 +19,12 @@ namespace {
 std::array<bool, KEY_MAX> keyWasDown{};
 
 } // namespace
+
+void incr()
+{
+    cnt++;
+}
+END_OF_FUNCTION(incr)
 
 void Scroll()
 {
@@ -27,6 +42,22 @@ void Scroll()
         ofY -= 20;
     else if (key[KEY_DOWN] && ofY + H <= 939)
         ofY += 20;
+}
+
+void HoverThink(CMap& map)
+{
+    // Over the side panel or the top bar the selection stays where it was.
+    if (mouse_x >= ScreenW() - 165 || mouse_y <= 32)
+        return;
+    const int wx = mouse_x + ofX;
+    const int wy = mouse_y + ofY;
+    // A pointer exactly on a tile's edge line belongs to no tile.
+    if (wx % CMap::TileSize == 0 || wy % CMap::TileSize == 0)
+        return;
+    if (wx < 0 || wy < 0)
+        return;
+    if (STile* tile = map.At(wx / CMap::TileSize, wy / CMap::TileSize))
+        stSelected = tile;
 }
 
 void MouseThink()

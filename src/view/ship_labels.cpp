@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "game/map.h"
+#include "game/ship.h"
+#include "net/session.h"
 #include "platform/blend.h"
 #include "platform/text.h"
-#include "game/game_state.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -39,18 +41,18 @@ bool Overlap(const SRect& a, const SRect& b)
 
 int EarlierShipsOnTile(size_t index)
 {
-    const CShip* ship = GShip[index];
+    const CShip* ship = GWorld.GShip[index];
     int n = 0;
     for (size_t i = 0; i < index; ++i)
-        n += GShip[i] && GShip[i]->x == ship->x && GShip[i]->y == ship->y;
+        n += GWorld.GShip[i] && GWorld.GShip[i]->x == ship->x && GWorld.GShip[i]->y == ship->y;
     return n;
 }
 
 void DrawOwnFrame()
 {
-    if (PlayerID < 0 || PlayerID >= static_cast<int>(GShip.size()) || !GShip[PlayerID])
+    if (GNet.PlayerID < 0 || GNet.PlayerID >= static_cast<int>(GWorld.GShip.size()) || !GWorld.GShip[GNet.PlayerID])
         return;
-    const SRect t = TileRect(*GShip[PlayerID]);
+    const SRect t = TileRect(*GWorld.GShip[GNet.PlayerID]);
     for (int i = 0; i < FrameWidth; ++i)
         rect(buffer, t.x1 + i, t.y1 + i, t.x2 - i, t.y2 - i, OwnShipColour());
 }
@@ -65,7 +67,7 @@ int OwnShipColour()
 SLabelPlace ShipLabelPlace(size_t index)
 {
     SLabelPlace place;
-    const CShip* ship = index < GShip.size() ? GShip[index] : nullptr;
+    const CShip* ship = index < GWorld.GShip.size() ? GWorld.GShip[index] : nullptr;
     if (!ship || ship->name.empty() || !Font12)
         return place;
     const SRect sea = VisibleSea();
@@ -92,12 +94,12 @@ SLabelPlace ShipLabelPlace(size_t index)
 void DrawShipNames()
 {
     DrawOwnFrame();
-    for (size_t i = 0; i < GShip.size(); ++i) {
+    for (size_t i = 0; i < GWorld.GShip.size(); ++i) {
         const SLabelPlace p = ShipLabelPlace(i);
         if (!p.shown)
             continue;
         BlendRectTrans(buffer, p.x1, p.y1, p.x2, p.y2, makecol(0, 0, 0), PlateCover);
-        const int colour = static_cast<int>(i) == PlayerID ? OwnShipColour() : makecol(255, 255, 255);
-        TextDraw(buffer, Font12, p.textX, p.textY, colour, GShip[i]->name, true);
+        const int colour = static_cast<int>(i) == GNet.PlayerID ? OwnShipColour() : makecol(255, 255, 255);
+        TextDraw(buffer, Font12, p.textX, p.textY, colour, GWorld.GShip[i]->name, true);
     }
 }

@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "game/port.h"
 #include "game/map.h"
-#include "platform/text.h"
-#include "game/game_state.h"
+#include "game/port.h"
 #include "game/ship.h"
+#include "net/session.h"
+#include "platform/text.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -30,15 +32,15 @@ void Field(int x1, int y1, int x2, int y2)
 // bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line.
 void ShowNetStatus()
 {
-    if (NetStatus.empty() || !Font12)
+    if (GNet.NetStatus.empty() || !Font12)
         return;
     const int left = 460;
     const int room = ScreenW() - 173 - 2 - left;
-    std::string first = NetStatus, second;
-    for (size_t cut = NetStatus.rfind(' '); TextLength(Font12, first) > room && cut != std::string::npos && cut > 0;
-         cut = NetStatus.rfind(' ', cut - 1)) {
-        first = NetStatus.substr(0, cut);
-        second = NetStatus.substr(cut + 1);
+    std::string first = GNet.NetStatus, second;
+    for (size_t cut = GNet.NetStatus.rfind(' '); TextLength(Font12, first) > room && cut != std::string::npos && cut > 0;
+         cut = GNet.NetStatus.rfind(' ', cut - 1)) {
+        first = GNet.NetStatus.substr(0, cut);
+        second = GNet.NetStatus.substr(cut + 1);
     }
 
     int cl, ct, cr, cb;
@@ -57,11 +59,11 @@ void ShowStatusBar()
 {
     const int w = ScreenW();
     rectfill(buffer, 0, 0, w - 150, 32, makecol(140, 100, 63));
-    const CShip* active = ActiveShip();
+    const CShip* active = GWorld.ActiveShip();
 
     Field(5, 5, 250, 27);
     if (active)
-        PanelText(Font14, 10, 10, active->name + "'s turn - Turn " + std::to_string(GTurnNR));
+        PanelText(Font14, 10, 10, active->name + "'s turn - Turn " + std::to_string(GWorld.GTurnNR));
     Field(255, 5, 350, 27);
     if (active)
         PanelText(Font14, 260, 10, "Gold: " + std::to_string(active->gold));
@@ -118,8 +120,8 @@ void ShowPlayerName(const std::string& name, int th)
 void ShowShipBlocks(const STile& tile, int th)
 {
     const int x = ScreenW() - 90;
-    for (size_t i = 0; i < GShip.size(); ++i) {
-        const CShip* ship = GShip[i];
+    for (size_t i = 0; i < GWorld.GShip.size(); ++i) {
+        const CShip* ship = GWorld.GShip[i];
         if (!ship || ship->x != tile.x || ship->y != tile.y)
             continue;
         PanelText(Font, x, 270, "ID: " + std::to_string(i));
@@ -144,7 +146,7 @@ void ShowWater(int x, int th, const char* const lines[5])
 void ShowPort(const STile& tile, int x, int th)
 {
     const CPort* found = nullptr;
-    for (const CPort* port : GPort)
+    for (const CPort* port : GWorld.GPort)
         if (port && port->x == tile.x && port->y == tile.y)
             found = port; // the last match counts
     if (!found)

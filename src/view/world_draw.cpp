@@ -4,15 +4,18 @@
 #include <cwchar>
 
 #include "game/map.h"
-#include "view/ship_labels.h"
-#include "platform/blend.h"
-#include "platform/text.h"
-#include "platform/data_files.h"
-#include "game/game_state.h"
-#include "view/side_panel.h"
+#include "game/orders.h"
+#include "game/port.h"
 #include "game/ship.h"
 #include "game/whale.h"
-#include "game/port.h"
+#include "net/session.h"
+#include "platform/blend.h"
+#include "platform/data_files.h"
+#include "platform/text.h"
+#include "view/input.h"
+#include "view/resources.h"
+#include "view/ship_labels.h"
+#include "view/side_panel.h"
 
 namespace {
 
@@ -112,16 +115,42 @@ bool LoadTilesFrom(const char* path)
     return true;
 }
 
-void CMap::Draw(int px, int py)
+void DrawMap(const CMap& map, int px, int py)
 {
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
-            const short type = tiles[x][y].type;
+    const int size = CMap::TileSize;
+    for (int y = 0; y < CMap::Size; ++y) {
+        for (int x = 0; x < CMap::Size; ++x) {
+            const short type = map.tiles[x][y].type;
             BITMAP* image = (type >= 0 && type < TileCount) ? GTile[type] : nullptr;
             if (image)
-                blit(image, buffer, 0, 0, px + x * TileSize - ofX, py + y * TileSize - ofY, TileSize, TileSize);
+                blit(image, buffer, 0, 0, px + x * size - ofX, py + y * size - ofY, size, size);
         }
     }
+}
+
+void DrawMoveArea(const CShip& ship)
+{
+    if (ship.id != GWorld.GTurn || !GWorld.Map)
+        return;
+    // The player to move sees a green reach; everybody else sees the same area in orange.
+    const int colour = ship.id == GNet.PlayerID ? makecol(0, 255, 0) : makecol(255, 150, 0);
+    for (int ty = 0; ty < CMap::Size; ++ty) {
+        for (int tx = 0; tx < CMap::Size; ++tx) {
+            const int d = GridDistance(tx, ty, ship.x, ship.y);
+            if (d < 1 || d > ship.ap || GWorld.Map->tiles[tx][ty].type <= 0)
+                continue;
+            const int sx = ScreenX(tx);
+            const int sy = ScreenY(ty);
+            BlendRectTrans(buffer, sx, sy, sx + CMap::TileSize - 1, sy + CMap::TileSize - 1, colour, 100);
+        }
+    }
+}
+
+void DrawWhale(const CWhale& whale)
+{
+    const int sx = ScreenX(whale.x);
+    const int sy = ScreenY(whale.y);
+    rectfill(buffer, sx, sy, sx + CMap::TileSize, sy + CMap::TileSize, makecol(200, 0, 0));
 }
 
 void DrawPorts()
@@ -129,18 +158,18 @@ void DrawPorts()
     BITMAP* image = GTile[Port];
     if (!image)
         return;
-    for (const CPort* port : GPort)
+    for (const CPort* port : GWorld.GPort)
         masked_blit(image, buffer, 0, 0, ScreenX(port->x), ScreenY(port->y), CMap::TileSize, CMap::TileSize);
 }
 
 void DrawShips()
 {
-    for (const CShip* ship : GShip) {
+    for (const CShip* ship : GWorld.GShip) {
         if (!ship)
             continue;
-        if (ship->sprite)
-            masked_blit(ship->sprite, buffer, 0, 0, ScreenX(ship->x), ScreenY(ship->y), ship->sprite->w,
-                        ship->sprite->h);
+        BITMAP* sprite = ship->id >= 0 && ship->id < 5 ? BShip[ship->id] : nullptr;
+        if (sprite)
+            masked_blit(sprite, buffer, 0, 0, ScreenX(ship->x), ScreenY(ship->y), sprite->w, sprite->h);
         else
             DrawShipSquare(*ship);
     }
@@ -156,13 +185,13 @@ void DrawSelected()
 
 void DrawWorld()
 {
-    if (Map)
-        Map->Draw(0, 0);
+    if (GWorld.Map)
+        DrawMap(*GWorld.Map, 0, 0);
     DrawPorts();
-    if (CShip* active = ActiveShip())
-        active->DrawMoveArea();
-    if (Whale)
-        Whale->Draw();
+    if (CShip* active = GWorld.ActiveShip())
+        DrawMoveArea(*active);
+    if (GWorld.Whale)
+        DrawWhale(*GWorld.Whale);
     DrawShips();
     DrawShipNames();
     // The tile information that DrawSelected puts under the panel is drawn again over it by ShowMenu. When the

@@ -10,8 +10,19 @@ bool LoadTiles();
 // after the fourth are not used.
 bool LoadTilesFrom(const char* path);
 
+class CMap;
+class CShip;
+class CWhale;
+
+// All 225 tiles of the map, opaque, shifted by (px, py) and the view offset.
+void DrawMap(const CMap& map, int px, int py);
 void DrawPorts();     // the port image, with transparency, on every port's tile
-void DrawShips();     // every ship's sprite on its tile, later ships over earlier ones
+// The reach of the ship to move: a translucent green over every tile it can sail to on this machine's own turn,
+// the same area in orange on everybody else's.
+void DrawMoveArea(const CShip& ship);
+// The whale: a 65 by 65 square in dark red over its tile (one pixel more than a tile to the right and below).
+void DrawWhale(const CWhale& whale);
+void DrawShips();     // every ship's picture (BShip) on its tile, later ships over earlier ones
 void DrawSelected();  // the additive highlight of the hovered tile, then its tile information
 
 // The world layers of a frame, back to front: terrain, ports, the reach of the ship to move, the whale, the

@@ -7,10 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "platform/data_files.h"
-#include "game/game_state.h"
 #include "app/startup.h"
+#include "net/session.h"
+#include "platform/data_files.h"
+#include "screens/widgets.h"
 #include "support/headless.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +46,8 @@ protected:
     static bool AllReleased()
     {
         bool empty = !buffer && !cursor && !BMenuRight && !BMenuBG[0] && !BMenuBG[1] && !Font && !Font12 &&
-                     !Font14 && !Font16B && !Map && !Whale && !IName && !BPortOK && GShip.empty() &&
-                     GPort.empty() && Buy.empty();
+                     !Font14 && !Font16B && !GWorld.Map && !GWorld.Whale && !IName && !BPortOK && GWorld.GShip.empty() &&
+                     GWorld.GPort.empty() && GWorld.Buy.empty();
         for (int i = 0; i < 4; i++)
             empty = empty && !GTile[i] && !BFishIcons[i] && !BBuyIcons[i];
         return empty;
@@ -58,8 +61,8 @@ TEST_F(StartupTest, LoadsEverythingFromTheDataFolder)
     ASSERT_TRUE(LoadGame()) << StartupError();
     EXPECT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->w, 800);
-    EXPECT_EQ(GPort.size(), 4u);
-    EXPECT_EQ(Buy.size(), 2u);
+    EXPECT_EQ(GWorld.GPort.size(), 4u);
+    EXPECT_EQ(GWorld.Buy.size(), 2u);
     EXPECT_NE(BBuyIcons[0], BBuyIcons[1]) << "the shop icon is loaded twice, as two bitmaps";
     EXPECT_EQ(BBuyIcons[2], nullptr);
     EXPECT_NE(BPortOK, nullptr);

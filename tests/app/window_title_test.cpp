@@ -3,13 +3,15 @@
 
 #include <string>
 
-#include "net/protocol.h"
-#include "net/turns.h"
-#include "game/game_state.h"
 #include "app/main_loop.h"
+#include "game/ship.h"
+#include "net/handlers.h"
+#include "net/session.h"
+#include "screens/widgets.h"
 #include "support/machines.h"
 #include "support/play_world.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -33,10 +35,10 @@ TEST_P(TitleTest, YourTurnOnlyWhileThisMachinesPlayerHoldsTheTurn)
     const STitleCase& c = GetParam();
     for (int i = 0; i < c.ships; ++i)
         play::AddShip(2 + i, 3);
-    isServer = c.server;
+    GNet.isServer = c.server;
     GNet.joined = c.joined;
-    GTurn = static_cast<short>(c.turn);
-    PlayerID = c.player;
+    GWorld.GTurn = static_cast<short>(c.turn);
+    GNet.PlayerID = c.player;
     EXPECT_EQ(WindowTitle(), c.yourTurn ? YourTurn : Plain);
 }
 
@@ -60,7 +62,7 @@ TEST_F(PlayTest, TheWindowIsRenamedOnlyWhenTheTitleChanges)
     play::AddShip(2, 3);  // the host alone: its turn
     EXPECT_TRUE(UpdateWindowTitle());
     EXPECT_FALSE(UpdateWindowTitle()) << "nothing changed since";
-    Game = false;
+    GNet.Game = false;
     EXPECT_TRUE(UpdateWindowTitle());
     EXPECT_EQ(WindowTitle(), Plain);
 }
@@ -69,7 +71,7 @@ TEST_F(PlayTest, TheTitleFollowsTheTurnAroundTheTable)
 {
     play::CMachines net;
     SMachine& host = net.AddHost("Ahab");
-    ASSERT_NE(host.host, nullptr);
+    ASSERT_NE(host.net.Server, nullptr);
     SMachine& stubb = net.AddClient("Stubb");
     auto title = [&net](SMachine& m) {
         std::string t;

@@ -1,5 +1,4 @@
-// Fishing: the fish bands of both kinds of water, the hauls with their limits, the report screen, and the one
-// ship state sent once the report is closed.
+// Fishing: the fish bands of both kinds of water and the hauls with their limits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +8,15 @@
 
 #include "game/fishing.h"
 #include "game/map.h"
-#include "platform/text.h"
-#include "game/game_state.h"
-#include "support/loopback_observer.h"
-#include "support/play_world.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/session.h"
+#include "platform/text.h"
+#include "screens/widgets.h"
+#include "support/loopback_observer.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -40,14 +42,14 @@ protected:
     {
         PlayTest::SetUp();
         ship = play::AddShip(ShallowX, ShallowY, "Ishmael");
-        Whale->x = 12;
-        Whale->y = 12;
+        GWorld.Whale->x = 12;
+        GWorld.Whale->y = 12;
     }
 
     SCatch CatchWithSeed(unsigned seed, int x, int y)
     {
         srand(seed);
-        return DrawCatch(*ship, Map->At(x, y));
+        return DrawCatch(*ship, GWorld.Map->At(x, y));
     }
 
     CShip* ship = nullptr;
@@ -67,7 +69,7 @@ class BandTest : public FishingTest, public ::testing::WithParamInterface<SBandC
 TEST_P(BandTest, TheRollFallsInTheBandOfItsKind)
 {
     const SBandCase& c = GetParam();
-    EXPECT_EQ(FishKindOf(*Map->At(c.x, c.y), c.roll), c.kind);
+    EXPECT_EQ(FishKindOf(*GWorld.Map->At(c.x, c.y), c.roll), c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +93,7 @@ TEST_F(FishingTest, TheBandsShareTheHundredAndOneRollsAsOnTheTileInformation)
     for (const SShare& s : {SShare{ShallowX, ShallowY, 42, 14, 2, 43}, SShare{DeepX, DeepY, 0, 40, 31, 30}}) {
         int count[5] = {0, 0, 0, 0, 0};
         for (int roll = 0; roll <= 100; ++roll)
-            ++count[FishKindOf(*Map->At(s.x, s.y), roll)];
+            ++count[FishKindOf(*GWorld.Map->At(s.x, s.y), roll)];
         EXPECT_EQ(count[KindSmall], s.small) << s.x;
         EXPECT_EQ(count[KindLarge], s.large) << s.x;
         EXPECT_EQ(count[KindHuge], s.huge) << s.x;
@@ -190,106 +192,6 @@ TEST_F(FishingTest, OnlyTheFirstAmountIsSharedOverTheHaulsAndItIsDrawnBeforeTheR
         EXPECT_EQ(c.large, 4);
         EXPECT_EQ(c.Total(), 4);
     }
-}
-
-// --- The action and its report ------------------------------------------------------------------------------------
-
-TEST_F(FishingTest, TheCatchGoesIntoTheHoldAndOneShipStateFollowsTheReport)
-{
-    play::CLoopbackObserver observer;
-    ASSERT_TRUE(observer.Start());
-    ship->fishSmall = 2;
-    ship->fishHuge = 1;
-    ship->cargo = 3;
-    ship->ap = 2;
-    const SCatch expected = CatchWithSeed(2, ShallowX, ShallowY);
-    ASSERT_GT(expected.Total(), 0);
-
-    key[KEY_ENTER] = 1;
-    srand(2);
-    GoFishing();
-
-    EXPECT_EQ(ship->fishSmall, 2 + expected.small);
-    EXPECT_EQ(ship->fishLarge, expected.large);
-    EXPECT_EQ(ship->fishHuge, 1 + expected.huge);
-    EXPECT_EQ(ship->fishOther, expected.other);
-    EXPECT_EQ(ship->cargo, ship->fishSmall + ship->fishLarge + ship->fishHuge + ship->fishOther);
-    EXPECT_EQ(ship->ap, 0);
-    EXPECT_EQ(ship->x, ShallowX);
-
-    const auto messages = observer.Received();
-    ASSERT_EQ(messages.size(), 1u);
-    const auto states = play::DecodeAll<SShipState>(messages);
-    ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0].ap, 0);
-    EXPECT_EQ(states[0].fishSmall, ship->fishSmall);
-    EXPECT_EQ(states[0].fishLarge, ship->fishLarge);
-    EXPECT_EQ(states[0].fishHuge, ship->fishHuge);
-    EXPECT_EQ(states[0].fishOther, ship->fishOther);
-    EXPECT_EQ(states[0].cargo, ship->cargo);
-}
-
-TEST_F(FishingTest, AFullHoldStillEndsTheMovesAndSendsTheShip)
-{
-    play::CLoopbackObserver observer;
-    ASSERT_TRUE(observer.Start());
-    ship->fishOther = 10;
-    ship->cargo = 10;
-    key[KEY_ENTER] = 1;
-    GoFishing();
-    EXPECT_EQ(ship->cargo, 10);
-    EXPECT_EQ(ship->ap, 0);
-    EXPECT_TRUE(play::TextShownAt(Font, 243, 303, "0 total.", makecol(0, 0, 0), play::DialogColour(), true));
-    EXPECT_EQ(play::CountId(observer.Received(), ID_SHIP_STATE), 1);
-}
-
-TEST_F(FishingTest, TheReportShowsEachKindTheRuleAndTheTotal)
-{
-    ASSERT_EQ(TextHeight(Font), 22);
-    ship->x = DeepX;
-    ship->y = DeepY;
-    const SCatch c = CatchWithSeed(2, DeepX, DeepY);
-    ASSERT_GT(c.Total(), 0);
-    key[KEY_ENTER] = 1;
-    srand(2);
-    GoFishing();
-
-    const int black = makecol(0, 0, 0);
-    const int ground = play::DialogColour();
-    EXPECT_EQ(getpixel(buffer, 113, 150), ground);
-    EXPECT_TRUE(play::TextShownAt(Font, 153, 210, "You have gained 0 small fish,", black, ground, true));
-    EXPECT_TRUE(play::TextShownAt(Font, 243, 232, std::to_string(c.large) + " large fish,", black, ground, true));
-    EXPECT_TRUE(play::TextShownAt(Font, 243, 254, std::to_string(c.huge) + " huge fish,", black, ground, true));
-    EXPECT_TRUE(play::TextShownAt(Font, 243, 276, std::to_string(c.other) + " other fish.", black, ground, true));
-    EXPECT_TRUE(play::TextShownAt(Font, 243, 303, std::to_string(c.Total()) + " total.", black, ground, true));
-    // The rule: two black rows from x 238 to 333, nothing black just outside it.
-    EXPECT_EQ(play::CountColour(238, 300, 333, 301, black), 96 * 2);
-    EXPECT_EQ(play::CountColour(236, 299, 237, 302, black), 0);
-    EXPECT_NE(getpixel(buffer, 334, 300), black);
-    // The sea and the top bar stay visible around the report.
-    EXPECT_EQ(getpixel(buffer, 5, 40), getpixel(GTile[Land], 0, 0));
-    EXPECT_EQ(getpixel(buffer, 2, 2), makecol(140, 100, 63));
-    // The OK button.
-    EXPECT_EQ(getpixel(buffer, 263, 360), makecol(151, 115, 60));
-    EXPECT_EQ(getpixel(buffer, 363, 390), makecol(151, 115, 60));
-    EXPECT_EQ(getpixel(buffer, 266, 363), makecol(191, 154, 99));
-}
-
-TEST_F(FishingTest, TheReportClosesOnItsOkButtonAndOnTheWindowsCloseButton)
-{
-    play::PressAt(313, 375);
-    GoFishing();
-    EXPECT_TRUE(LB_Hold) << "the OK button took the press";
-    EXPECT_EQ(ship->ap, 0);
-
-    play::CLoopbackObserver observer;
-    ASSERT_TRUE(observer.Start());
-    play::ReleaseButton();
-    ship->ap = 2;
-    CloseRequested = true;
-    GoFishing();
-    EXPECT_EQ(ship->ap, 0);
-    EXPECT_EQ(play::CountId(observer.Received(), ID_SHIP_STATE), 1);
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "game/map.h"
-#include "game/game_state.h"
+#include "net/session.h"
+#include "screens/widgets.h"
 #include "support/sea_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -133,17 +136,17 @@ class HoverTest : public SeaTest, public ::testing::WithParamInterface<SHoverCas
 TEST_P(HoverTest, SelectsTheTileUnderThePointerOnlyInsideTheMapView)
 {
     const SHoverCase& c = GetParam();
-    STile* before = Map->At(2, 2);
+    STile* before = GWorld.Map->At(2, 2);
     stSelected = before;
     mouse_x = c.mx;
     mouse_y = c.my;
     ofX = c.ox;
     ofY = c.oy;
-    Map->Think();
+    HoverThink(*GWorld.Map);
     if (c.col < 0)
         EXPECT_EQ(stSelected, before) << c.what;
     else
-        EXPECT_EQ(stSelected, Map->At(c.col, c.row)) << c.what;
+        EXPECT_EQ(stSelected, GWorld.Map->At(c.col, c.row)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,23 +174,23 @@ TEST_F(SeaTest, NoSelectionBeforeThePointerWasOverTheMapAndItStaysWhenThePointer
     EXPECT_EQ(stSelected, nullptr);
     mouse_x = 700; // over the panel
     mouse_y = 300;
-    Map->Think();
+    HoverThink(*GWorld.Map);
     EXPECT_EQ(stSelected, nullptr);
     mouse_x = 64; // on an edge line
-    Map->Think();
+    HoverThink(*GWorld.Map);
     EXPECT_EQ(stSelected, nullptr);
 
     mouse_x = 200;
     mouse_y = 200;
-    Map->Think();
-    ASSERT_EQ(stSelected, Map->At(3, 3));
+    HoverThink(*GWorld.Map);
+    ASSERT_EQ(stSelected, GWorld.Map->At(3, 3));
     mouse_x = 700;
-    Map->Think();
-    EXPECT_EQ(stSelected, Map->At(3, 3));
+    HoverThink(*GWorld.Map);
+    EXPECT_EQ(stSelected, GWorld.Map->At(3, 3));
     mouse_x = 200;
     mouse_y = 10;
-    Map->Think();
-    EXPECT_EQ(stSelected, Map->At(3, 3));
+    HoverThink(*GWorld.Map);
+    EXPECT_EQ(stSelected, GWorld.Map->At(3, 3));
 }
 
 } // namespace

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <tuple>
 
 #include "game/buy.h"
-#include "support/sea_world.h"
 #include "game/ship.h"
+#include "support/sea_world.h"
 
 namespace {
 
 using sea::SeaTest;
 
-// Every field of a ship but the name and the sprite, for comparing a ship before and after.
+// Every field of a ship but the name, for comparing a ship before and after.
 auto Fields(const CShip& s)
 {
     return std::make_tuple(s.id, s.x, s.y, s.size, s.hull, s.hullMax, s.ap, s.apMax, s.catchMax, s.fishSmall,
@@ -21,7 +20,7 @@ auto Fields(const CShip& s)
 
 TEST_F(SeaTest, NewShipHasTheStartingValues)
 {
-    CShip ship(nullptr, 3, "Ahab");
+    CShip ship(3, "Ahab");
     EXPECT_EQ(ship.name, "Ahab");
     EXPECT_EQ(ship.id, 3);
     EXPECT_EQ(ship.size, 1);
@@ -38,7 +37,6 @@ TEST_F(SeaTest, NewShipHasTheStartingValues)
     EXPECT_EQ(ship.cargoMax, 10);
     EXPECT_EQ(ship.gold, 25);
     EXPECT_EQ(ship.harpoons, 0);
-    EXPECT_EQ(ship.sprite, nullptr);
 }
 
 TEST_F(SeaTest, NewShipDrawsItsColumnThenItsRow)
@@ -49,7 +47,7 @@ TEST_F(SeaTest, NewShipDrawsItsColumnThenItsRow)
         const int second = rand();
         const int third = rand();
         srand(seed);
-        CShip ship(nullptr, 0, "A");
+        CShip ship(0, "A");
         EXPECT_EQ(ship.x, first % 13 + 1) << "seed " << seed;
         EXPECT_EQ(ship.y, second % 13 + 1) << "seed " << seed;
         EXPECT_EQ(rand(), third) << "a new ship draws exactly two numbers";
@@ -60,34 +58,14 @@ TEST_F(SeaTest, NewShipsStandOnWaterInsideTheRing)
 {
     srand(5);
     for (int i = 0; i < 500; ++i) {
-        CShip ship(nullptr, i, "A");
+        CShip ship(i, "A");
         ASSERT_GE(ship.x, 1);
         ASSERT_LE(ship.x, 13);
         ASSERT_GE(ship.y, 1);
         ASSERT_LE(ship.y, 13);
-        const short type = Map->At(ship.x, ship.y)->type;
+        const short type = GWorld.Map->At(ship.x, ship.y)->type;
         ASSERT_TRUE(type == ShallowWater || type == DeepWater);
     }
-}
-
-TEST_F(SeaTest, ShipLoadsItsSpriteAndKeepsNullForAMissingFile)
-{
-    sea::TempDir dir;
-    ASSERT_TRUE(dir.ok());
-    BITMAP* image = create_bitmap(40, 30);
-    clear_to_color(image, makecol(200, 100, 50));
-    const std::string path = dir.File("ship.bmp");
-    ASSERT_EQ(save_bitmap(path.c_str(), image, nullptr), 0);
-    destroy_bitmap(image);
-
-    auto ship = std::make_unique<CShip>(path.c_str(), 0, "A");
-    ASSERT_NE(ship->sprite, nullptr);
-    EXPECT_EQ(ship->sprite->w, 40);
-    EXPECT_EQ(ship->sprite->h, 30);
-    EXPECT_EQ(getpixel(ship->sprite, 5, 5), makecol(200, 100, 50));
-
-    CShip missing(dir.File("none.bmp").c_str(), 1, "B");
-    EXPECT_EQ(missing.sprite, nullptr);
 }
 
 // Size purchase: the shop raises the size, Upgrade recomputes what depends on it and keeps the rest.
@@ -101,7 +79,7 @@ class UpgradeSizeTest : public SeaTest, public ::testing::WithParamInterface<SSi
 TEST_P(UpgradeSizeTest, RecomputesTheSizeDependentValues)
 {
     const SSizeRow& row = GetParam();
-    CShip ship(nullptr, 0, "A");
+    CShip ship(0, "A");
     ship.x = 4;
     ship.y = 9;
     ship.fishSmall = 3;
@@ -134,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UpgradeSizeTest,
 
 TEST_F(SeaTest, UpgradeHarpoonAddsOneHarpoonAndNothingElse)
 {
-    CShip ship(nullptr, 0, "A");
+    CShip ship(0, "A");
     ship.harpoons = 1;
     auto before = Fields(ship);
     std::get<16>(before) = 2;
@@ -144,7 +122,7 @@ TEST_F(SeaTest, UpgradeHarpoonAddsOneHarpoonAndNothingElse)
 
 TEST_F(SeaTest, UpgradeWithAnUnknownKindChangesNothing)
 {
-    CShip ship(nullptr, 0, "A");
+    CShip ship(0, "A");
     ship.size = 3;
     const auto before = Fields(ship);
     ship.Upgrade(2);

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "game/map.h"
-#include "support/sea_world.h"
 #include "game/whale.h"
+#include "support/sea_world.h"
+#include "view/world_draw.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ using sea::SeaTest;
 // Place the whale by hand for one test.
 void PutWhale(int x, int y, int direction, int speed)
 {
-    Whale->x = x;
-    Whale->y = y;
-    Whale->direction = direction;
-    Whale->speed = speed;
+    GWorld.Whale->x = x;
+    GWorld.Whale->y = y;
+    GWorld.Whale->direction = direction;
+    GWorld.Whale->speed = speed;
 }
 
 struct SStepCase {
@@ -35,9 +36,9 @@ TEST_P(WhaleStepTest, OneStepGoesOnlyOntoFreeWater)
     if (c.shipX >= 0)
         sea::AddShip(c.shipX, c.shipY);
     PutWhale(c.x, c.y, c.direction, 1);
-    Whale->Move();
-    EXPECT_EQ(Whale->x, c.endX) << c.what;
-    EXPECT_EQ(Whale->y, c.endY) << c.what;
+    GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
+    EXPECT_EQ(GWorld.Whale->x, c.endX) << c.what;
+    EXPECT_EQ(GWorld.Whale->y, c.endY) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,8 +64,8 @@ TEST_F(SeaTest, EveryStepDrawsOneHeadingWhetherTheWhaleMovedOrNot)
             for (int i = 0; i <= speed; ++i)
                 draws.push_back(rand());
             srand(seed);
-            Whale->Move();
-            EXPECT_EQ(Whale->direction, draws[speed - 1] % 4) << "speed " << speed << " seed " << seed;
+            GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
+            EXPECT_EQ(GWorld.Whale->direction, draws[speed - 1] % 4) << "speed " << speed << " seed " << seed;
             EXPECT_EQ(rand(), draws[speed]) << "speed " << speed << " seed " << seed;
         }
     }
@@ -81,7 +82,7 @@ TEST_F(SeaTest, WhaleFollowsTheHeadingsItDraws)
         for (int step = 0; step < 5; ++step) {
             const int nx = x + (direction == 1) - (direction == 3);
             const int ny = y + (direction == 2) - (direction == 0);
-            const short kind = Map->At(nx, ny)->type;
+            const short kind = GWorld.Map->At(nx, ny)->type;
             if (kind == ShallowWater || kind == DeepWater) {
                 x = nx;
                 y = ny;
@@ -89,9 +90,9 @@ TEST_F(SeaTest, WhaleFollowsTheHeadingsItDraws)
             direction = rand() % 4;
         }
         srand(seed);
-        Whale->Move();
-        ASSERT_EQ(Whale->x, x) << "seed " << seed;
-        ASSERT_EQ(Whale->y, y) << "seed " << seed;
+        GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
+        ASSERT_EQ(GWorld.Whale->x, x) << "seed " << seed;
+        ASSERT_EQ(GWorld.Whale->y, y) << "seed " << seed;
     }
 }
 
@@ -104,13 +105,13 @@ TEST_F(SeaTest, WanderingStaysOnFreeWaterWithinSpeed)
     srand(99);
     PutWhale(6, 6, 0, 5);
     for (int turn = 0; turn < 2000; ++turn) {
-        const int x = Whale->x, y = Whale->y;
-        Whale->Move();
-        ASSERT_LE(std::abs(Whale->x - x) + std::abs(Whale->y - y), 5) << "turn " << turn;
-        const short kind = Map->At(Whale->x, Whale->y)->type;
+        const int x = GWorld.Whale->x, y = GWorld.Whale->y;
+        GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
+        ASSERT_LE(std::abs(GWorld.Whale->x - x) + std::abs(GWorld.Whale->y - y), 5) << "turn " << turn;
+        const short kind = GWorld.Map->At(GWorld.Whale->x, GWorld.Whale->y)->type;
         ASSERT_TRUE(kind == ShallowWater || kind == DeepWater) << "turn " << turn;
-        for (const CShip* ship : GShip)
-            ASSERT_FALSE(ship->x == Whale->x && ship->y == Whale->y) << "turn " << turn;
+        for (const CShip* ship : GWorld.GShip)
+            ASSERT_FALSE(ship->x == GWorld.Whale->x && ship->y == GWorld.Whale->y) << "turn " << turn;
     }
 }
 
@@ -123,9 +124,9 @@ TEST_F(SeaTest, WhaleIsBoxedInByShipsOnAllSides)
     srand(8);
     PutWhale(5, 5, 1, 5);
     for (int turn = 0; turn < 20; ++turn) {
-        Whale->Move();
-        ASSERT_EQ(Whale->x, 5);
-        ASSERT_EQ(Whale->y, 5);
+        GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
+        ASSERT_EQ(GWorld.Whale->x, 5);
+        ASSERT_EQ(GWorld.Whale->y, 5);
     }
 }
 
@@ -140,7 +141,7 @@ TEST_F(SeaTest, WhaleSquareCoversItsTileAndOneMorePixelRightAndBelow)
         ofX = view.ox;
         ofY = view.oy;
         PutWhale(3, 4, 0, 5);
-        Whale->Draw();
+        DrawWhale(*GWorld.Whale);
         const int red = makecol(200, 0, 0);
         const int left = 3 * 64 - view.ox, top = 4 * 64 - view.oy;
         EXPECT_EQ(sea::CountColour(buffer, left, top, left + 64, top + 64, red), 65 * 65);

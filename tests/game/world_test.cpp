@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "game/buy.h"
-#include "game/port.h"
 #include "game/map.h"
-#include "game/game_state.h"
-#include "game/world.h"
-#include "support/sea_world.h"
+#include "game/port.h"
 #include "game/whale.h"
+#include "game/world.h"
+#include "net/session.h"
+#include "screens/widgets.h"
+#include "support/sea_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -28,7 +32,7 @@ class LayoutTest : public SeaTest, public ::testing::WithParamInterface<SLayoutC
 TEST_P(LayoutTest, TileHasItsKind)
 {
     const SLayoutCase& c = GetParam();
-    EXPECT_EQ(Map->At(c.x, c.y)->type, c.type);
+    EXPECT_EQ(GWorld.Map->At(c.x, c.y)->type, c.type);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +67,7 @@ TEST_F(SeaTest, EveryTileFollowsTheLayoutRule)
                 expected = Land;
             else if (x >= 4 && x <= 10 && y >= 4 && y <= 10)
                 expected = DeepWater;
-            const STile& t = *Map->At(x, y);
+            const STile& t = *GWorld.Map->At(x, y);
             EXPECT_EQ(t.type, expected) << x << "," << y;
             EXPECT_EQ(t.x, x);
             EXPECT_EQ(t.y, y);
@@ -86,13 +90,13 @@ TEST_F(SeaTest, PortsAreCreatedInOrderOnTheirTiles)
     };
     const SExpected expected[] = {
         {"Port Royale", 7, 0}, {"Port Fargo", 7, 14}, {"Port Aviles", 0, 7}, {"Port Huelva", 14, 7}};
-    EXPECT_EQ(GPorts, 4);
-    ASSERT_EQ(GPort.size(), 4u);
+    EXPECT_EQ(GWorld.GPorts, 4);
+    ASSERT_EQ(GWorld.GPort.size(), 4u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(GPort[i]->name, expected[i].name);
-        EXPECT_EQ(GPort[i]->x, expected[i].x);
-        EXPECT_EQ(GPort[i]->y, expected[i].y);
-        EXPECT_EQ(Map->At(expected[i].x, expected[i].y)->type, Port);
+        EXPECT_EQ(GWorld.GPort[i]->name, expected[i].name);
+        EXPECT_EQ(GWorld.GPort[i]->x, expected[i].x);
+        EXPECT_EQ(GWorld.GPort[i]->y, expected[i].y);
+        EXPECT_EQ(GWorld.Map->At(expected[i].x, expected[i].y)->type, Port);
     }
 }
 
@@ -101,34 +105,29 @@ TEST_F(SeaTest, PortsAreCreatedInOrderOnTheirTiles)
 TEST_F(SeaTest, OffersSitAtTheirPlacesWithTheSizesOfTheirIcons)
 {
     ReleaseWorld();
-    BBuyIcons[0] = create_bitmap(48, 40);
-    BBuyIcons[1] = create_bitmap(30, 36);
-    BuildSeaMap();
-    BuildWorldRest();
-    destroy_bitmap(BBuyIcons[0]);
-    destroy_bitmap(BBuyIcons[1]);
-    BBuyIcons[0] = BBuyIcons[1] = nullptr;
+    BuildSeaMap(GWorld);
+    BuildWorldRest(GWorld, {48, 40}, {30, 36});
 
-    ASSERT_EQ(Buy.size(), 2u);
-    EXPECT_EQ(Buy[0]->type, BuySize);
-    EXPECT_EQ(Buy[0]->x, 173);
-    EXPECT_EQ(Buy[0]->y, 220);
-    EXPECT_EQ(Buy[0]->width, 48);
-    EXPECT_EQ(Buy[0]->height, 40);
-    EXPECT_EQ(Buy[0]->price, 0);
-    EXPECT_EQ(Buy[1]->type, BuyHarpoon);
-    EXPECT_EQ(Buy[1]->x, 263);
-    EXPECT_EQ(Buy[1]->y, 220);
-    EXPECT_EQ(Buy[1]->width, 30);
-    EXPECT_EQ(Buy[1]->height, 36);
-    EXPECT_EQ(Buy[1]->price, 0);
+    ASSERT_EQ(GWorld.Buy.size(), 2u);
+    EXPECT_EQ(GWorld.Buy[0]->type, BuySize);
+    EXPECT_EQ(GWorld.Buy[0]->x, 173);
+    EXPECT_EQ(GWorld.Buy[0]->y, 220);
+    EXPECT_EQ(GWorld.Buy[0]->width, 48);
+    EXPECT_EQ(GWorld.Buy[0]->height, 40);
+    EXPECT_EQ(GWorld.Buy[0]->price, 0);
+    EXPECT_EQ(GWorld.Buy[1]->type, BuyHarpoon);
+    EXPECT_EQ(GWorld.Buy[1]->x, 263);
+    EXPECT_EQ(GWorld.Buy[1]->y, 220);
+    EXPECT_EQ(GWorld.Buy[1]->width, 30);
+    EXPECT_EQ(GWorld.Buy[1]->height, 36);
+    EXPECT_EQ(GWorld.Buy[1]->price, 0);
 }
 
 TEST_F(SeaTest, OffersWithoutIconsHaveNoSize)
 {
-    ASSERT_EQ(Buy.size(), 2u);
-    EXPECT_EQ(Buy[0]->width, 0);
-    EXPECT_EQ(Buy[1]->height, 0);
+    ASSERT_EQ(GWorld.Buy.size(), 2u);
+    EXPECT_EQ(GWorld.Buy[0]->width, 0);
+    EXPECT_EQ(GWorld.Buy[1]->height, 0);
 }
 
 // --- Random draws --------------------------------------------------------------------------------------------
@@ -140,21 +139,21 @@ TEST_F(SeaTest, LayoutDrawsItsRandomNumbersInTheFixedOrder)
     for (unsigned seed : {1u, 7u, 4242u, 99991u}) {
         ReleaseWorld();
         srand(seed);
-        BuildSeaMap();
-        BuildWorldRest();
+        BuildSeaMap(GWorld);
+        BuildWorldRest(GWorld);
 
         srand(seed);
         std::vector<int> draws;
         for (int i = 0; i < 12; ++i)
             draws.push_back(rand());
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(GPort[i]->dockingSpace, draws[2 * i] % 5 + 1) << "seed " << seed << " port " << i;
-            EXPECT_EQ(GPort[i]->dockingFee, draws[2 * i + 1] % 5 + 5) << "seed " << seed << " port " << i;
+            EXPECT_EQ(GWorld.GPort[i]->dockingSpace, draws[2 * i] % 5 + 1) << "seed " << seed << " port " << i;
+            EXPECT_EQ(GWorld.GPort[i]->dockingFee, draws[2 * i + 1] % 5 + 5) << "seed " << seed << " port " << i;
         }
-        EXPECT_EQ(Whale->x, draws[8] % 13 + 1) << "seed " << seed;
-        EXPECT_EQ(Whale->y, draws[9] % 13 + 1) << "seed " << seed;
-        EXPECT_EQ(Whale->direction, draws[10] % 4) << "seed " << seed;
-        EXPECT_EQ(Whale->speed, 5);
+        EXPECT_EQ(GWorld.Whale->x, draws[8] % 13 + 1) << "seed " << seed;
+        EXPECT_EQ(GWorld.Whale->y, draws[9] % 13 + 1) << "seed " << seed;
+        EXPECT_EQ(GWorld.Whale->direction, draws[10] % 4) << "seed " << seed;
+        EXPECT_EQ(GWorld.Whale->speed, 5);
     }
 }
 
@@ -163,12 +162,12 @@ TEST_F(SeaTest, WhaleAlwaysStartsOnWater)
     for (unsigned seed = 1; seed <= 300; ++seed) {
         ReleaseWorld();
         srand(seed);
-        BuildSeaMap();
-        BuildWorldRest();
-        const short type = Map->At(Whale->x, Whale->y)->type;
+        BuildSeaMap(GWorld);
+        BuildWorldRest(GWorld);
+        const short type = GWorld.Map->At(GWorld.Whale->x, GWorld.Whale->y)->type;
         ASSERT_TRUE(type == ShallowWater || type == DeepWater) << "seed " << seed;
-        ASSERT_GE(Whale->direction, 0);
-        ASSERT_LT(Whale->direction, 4);
+        ASSERT_GE(GWorld.Whale->direction, 0);
+        ASSERT_LT(GWorld.Whale->direction, 4);
     }
 }
 
@@ -177,52 +176,52 @@ TEST_F(SeaTest, WhaleAlwaysStartsOnWater)
 TEST_F(SeaTest, ReleaseWorldEmptiesEverythingAndCanRunTwice)
 {
     sea::AddShip(3, 3);
-    stSelected = Map->At(3, 3);
+    stSelected = GWorld.Map->At(3, 3);
     ReleaseWorld();
-    EXPECT_TRUE(GShip.empty());
-    EXPECT_TRUE(GPort.empty());
-    EXPECT_TRUE(Buy.empty());
+    EXPECT_TRUE(GWorld.GShip.empty());
+    EXPECT_TRUE(GWorld.GPort.empty());
+    EXPECT_TRUE(GWorld.Buy.empty());
     EXPECT_EQ(stSelected, nullptr);
-    EXPECT_EQ(Map, nullptr);
-    EXPECT_EQ(Whale, nullptr);
+    EXPECT_EQ(GWorld.Map, nullptr);
+    EXPECT_EQ(GWorld.Whale, nullptr);
     ReleaseWorld();
-    EXPECT_EQ(Map, nullptr);
+    EXPECT_EQ(GWorld.Map, nullptr);
 }
 
 TEST_F(SeaTest, ResetGivesTheSameKnownWorldEveryTime)
 {
-    const int wx = Whale->x, wy = Whale->y, wd = Whale->direction;
-    const int space = GPort[2]->dockingSpace, fee = GPort[2]->dockingFee;
+    const int wx = GWorld.Whale->x, wy = GWorld.Whale->y, wd = GWorld.Whale->direction;
+    const int space = GWorld.GPort[2]->dockingSpace, fee = GWorld.GPort[2]->dockingFee;
 
     sea::AddShip(5, 5);
-    GTurn = 1;
-    GTurnNR = 9;
-    PlayerID = 2;
+    GWorld.GTurn = 1;
+    GWorld.GTurnNR = 9;
+    GNet.PlayerID = 2;
     ofX = 40;
     ofY = 60;
     LB_Down = LB_Hold = true;
-    stSelected = Map->At(5, 5);
-    NetStatus = "Hosting on 10.0.0.1";
-    Whale->Move();
+    stSelected = GWorld.Map->At(5, 5);
+    GNet.NetStatus = "Hosting on 10.0.0.1";
+    GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
 
     ResetWorldForTests();
-    EXPECT_EQ(Whale->x, wx);
-    EXPECT_EQ(Whale->y, wy);
-    EXPECT_EQ(Whale->direction, wd);
-    EXPECT_EQ(GPort[2]->dockingSpace, space);
-    EXPECT_EQ(GPort[2]->dockingFee, fee);
-    EXPECT_TRUE(GShip.empty());
-    EXPECT_EQ(GPort.size(), 4u);
-    EXPECT_EQ(Buy.size(), 2u);
-    EXPECT_EQ(GTurn, 0);
-    EXPECT_EQ(GTurnNR, 1);
-    EXPECT_EQ(PlayerID, 0);
+    EXPECT_EQ(GWorld.Whale->x, wx);
+    EXPECT_EQ(GWorld.Whale->y, wy);
+    EXPECT_EQ(GWorld.Whale->direction, wd);
+    EXPECT_EQ(GWorld.GPort[2]->dockingSpace, space);
+    EXPECT_EQ(GWorld.GPort[2]->dockingFee, fee);
+    EXPECT_TRUE(GWorld.GShip.empty());
+    EXPECT_EQ(GWorld.GPort.size(), 4u);
+    EXPECT_EQ(GWorld.Buy.size(), 2u);
+    EXPECT_EQ(GWorld.GTurn, 0);
+    EXPECT_EQ(GWorld.GTurnNR, 1);
+    EXPECT_EQ(GNet.PlayerID, 0);
     EXPECT_EQ(ofX, 0);
     EXPECT_EQ(ofY, 0);
     EXPECT_FALSE(LB_Down);
     EXPECT_FALSE(LB_Hold);
     EXPECT_EQ(stSelected, nullptr);
-    EXPECT_TRUE(NetStatus.empty());
+    EXPECT_TRUE(GNet.NetStatus.empty());
 }
 
 } // namespace

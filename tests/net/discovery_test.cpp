@@ -10,15 +10,18 @@
 #include <thread>
 #include <vector>
 
+#include "game/ship.h"
 #include "net/discovery.h"
+#include "net/handlers.h"
 #include "net/messages.h"
-#include "net/protocol.h"
+#include "net/session.h"
 #include "platform/datagram.h"
 #include "platform/endpoint.h"
-#include "game/game_state.h"
+#include "screens/widgets.h"
 #include "support/machines.h"
 #include "support/play_world.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -241,7 +244,7 @@ protected:
         return false;
     }
 
-    unsigned short HostPort() { return host->host->LocalPort(); }
+    unsigned short HostPort() { return host->net.Server->LocalPort(); }
 
     play::CMachines net;
     play::SMachine* host = nullptr;
@@ -250,7 +253,7 @@ protected:
 TEST_F(DiscoveryLoopbackTest, TheHostAnswersWithItsNameShipsAndVersion)
 {
     host = &net.AddHost("Hal");
-    ASSERT_NE(host->host, nullptr);
+    ASSERT_NE(host->net.Server, nullptr);
     HostTick();
 
     CAsker asker;
@@ -276,7 +279,7 @@ TEST_F(DiscoveryLoopbackTest, TheHostAnswersWithItsNameShipsAndVersion)
 TEST_F(DiscoveryLoopbackTest, TheListShowsTheHostAndFollowsItsRoster)
 {
     host = &net.AddHost("Hal");
-    ASSERT_NE(host->host, nullptr);
+    ASSERT_NE(host->net.Server, nullptr);
     CGameSearch search({"127.0.0.1"}, HostPort());
     const auto first = Clock::now();
     ASSERT_TRUE(PollUntil(search, first, [&] { return !search.Games().empty(); }));
@@ -329,7 +332,7 @@ TEST_F(DiscoveryLoopbackTest, AHostOfAnotherVersionIsNotListed)
 TEST_F(DiscoveryLoopbackTest, AFloodOfQueriesGetsTwentyAnswersASecond)
 {
     host = &net.AddHost("Hal");
-    ASSERT_NE(host->host, nullptr);
+    ASSERT_NE(host->net.Server, nullptr);
     HostTick();
     CAsker asker;
     ASSERT_TRUE(asker.Ok());

@@ -7,15 +7,17 @@
 #include <tuple>
 #include <vector>
 
-#include "net/hosting.h"
-#include "net/messages.h"
-#include "net/protocol.h"
-#include "net/turns.h"
-#include "platform/endpoint.h"
-#include "game/game_state.h"
-#include "support/play_world.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/handlers.h"
+#include "net/hosting.h"
+#include "net/messages.h"
+#include "net/session.h"
+#include "platform/endpoint.h"
+#include "screens/widgets.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -38,19 +40,19 @@ class PacketCheckTest : public play::PlayTest {
 protected:
     void TearDown() override
     {
-        delete Server;
-        delete Client;
-        Server = nullptr;
-        Client = nullptr;
+        delete GNet.Server;
+        delete GNet.Client;
+        GNet.Server = nullptr;
+        GNet.Client = nullptr;
         host_.reset();
         PlayTest::TearDown();
     }
 
     void BeHost()
     {
-        isServer = true;
-        Server = CEndpoint::StartServer(0, MaxClients);
-        ASSERT_NE(Server, nullptr);
+        GNet.isServer = true;
+        GNet.Server = CEndpoint::StartServer(0, MaxClients);
+        ASSERT_NE(GNet.Server, nullptr);
         play::AddShip(3, 3, "Ahab");
     }
 
@@ -58,11 +60,11 @@ protected:
     // another test that runs at the same time.
     void BeClient()
     {
-        isServer = false;
+        GNet.isServer = false;
         host_.reset(CEndpoint::StartServer(0, 1));
         ASSERT_NE(host_, nullptr);
-        Client = CEndpoint::Connect("127.0.0.1", host_->LocalPort(), 0);
-        ASSERT_NE(Client, nullptr);
+        GNet.Client = CEndpoint::Connect("127.0.0.1", host_->LocalPort(), 0);
+        ASSERT_NE(GNet.Client, nullptr);
         play::AddShip(3, 3, "Ishmael");
     }
 
@@ -121,7 +123,7 @@ TEST_F(PacketCheckTest, AShipStateThatPutsAShipOnLandOrBelowZeroIsDropped)
 {
     BeHost();
     Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
-    ASSERT_EQ(GShip.size(), 2u);
+    ASSERT_EQ(GWorld.GShip.size(), 2u);
 
     struct Case {
         const char* what;
@@ -145,11 +147,11 @@ TEST_F(PacketCheckTest, AShipStateThatPutsAShipOnLandOrBelowZeroIsDropped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto before = ShipFields(*GShip[1]);
+        const auto before = ShipFields(*GWorld.GShip[1]);
         SShipState m = PlayedShip();
         c.change(m);
         Receive(0, Encode(m));
-        EXPECT_EQ(ShipFields(*GShip[1]), before);
+        EXPECT_EQ(ShipFields(*GWorld.GShip[1]), before);
     }
 
     // The same ship in a port, and with nothing at all, is taken.
@@ -157,30 +159,30 @@ TEST_F(PacketCheckTest, AShipStateThatPutsAShipOnLandOrBelowZeroIsDropped)
     inPort.x = 7;
     inPort.y = 0;
     Receive(0, Encode(inPort));
-    EXPECT_EQ(ShipFields(*GShip[1]), ShipFields(inPort));
+    EXPECT_EQ(ShipFields(*GWorld.GShip[1]), ShipFields(inPort));
     SShipState empty = PlayedShip();
     empty.hull = empty.ap = empty.fishSmall = empty.fishLarge = empty.fishHuge = empty.fishOther = 0;
     empty.cargo = empty.gold = empty.harpoons = 0;
     Receive(0, Encode(empty));
-    EXPECT_EQ(ShipFields(*GShip[1]), ShipFields(empty));
+    EXPECT_EQ(ShipFields(*GWorld.GShip[1]), ShipFields(empty));
 }
 
 TEST_F(PacketCheckTest, TheHostTakesNoJoinOnLandAndNoSixthShip)
 {
     BeHost();
     Receive(0, Encode(SPlayerJoin{0, 9, "Stubb"}));
-    EXPECT_EQ(GShip.size(), 1u) << "a join on land";
+    EXPECT_EQ(GWorld.GShip.size(), 1u) << "a join on land";
 
     const char* names[] = {"Stubb", "Flask", "Queequeg", "Tashtego"};
     for (int c = 0; c < 4; ++c)
         Receive(c, Encode(SPlayerJoin{2 + c, 4, names[c]}));
-    ASSERT_EQ(GShip.size(), 5u);
+    ASSERT_EQ(GWorld.GShip.size(), 5u);
 
     // One leaves; the one who comes next on a new connection finds the five ships taken.
     Receive(2, Bytes{ID_DISCONNECTION_NOTIFICATION});
     Receive(4, Encode(SPlayerJoin{8, 8, "Daggoo"}));
-    EXPECT_EQ(GShip.size(), 5u);
-    EXPECT_EQ(GShip[3]->name, "Queequeg");
+    EXPECT_EQ(GWorld.GShip.size(), 5u);
+    EXPECT_EQ(GWorld.GShip[3]->name, "Queequeg");
 }
 
 TEST_F(PacketCheckTest, ATurnNumberThatCannotCountOnIsDropped)
@@ -188,8 +190,8 @@ TEST_F(PacketCheckTest, ATurnNumberThatCannotCountOnIsDropped)
     BeHost();
     Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
     TurnSummary();  // Stubb holds the turn, so the host takes Stubb's turn states
-    ASSERT_EQ(GTurn, 1);
-    ASSERT_EQ(GTurnNR, 2);
+    ASSERT_EQ(GWorld.GTurn, 1);
+    ASSERT_EQ(GWorld.GTurnNR, 2);
 
     auto turn = [](int turnNR) {
         STurnState m;
@@ -203,34 +205,34 @@ TEST_F(PacketCheckTest, ATurnNumberThatCannotCountOnIsDropped)
     for (int turnNR : {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(turnNR);
         Receive(0, turn(turnNR));
-        EXPECT_EQ(GTurnNR, 2);
+        EXPECT_EQ(GWorld.GTurnNR, 2);
     }
 
     // The largest number that can still count on is taken, and the next end of turn counts on from it.
     Receive(0, turn(std::numeric_limits<int>::max() - 1));
-    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max() - 1);
+    EXPECT_EQ(GWorld.GTurnNR, std::numeric_limits<int>::max() - 1);
     TurnSummary();
-    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max());
+    EXPECT_EQ(GWorld.GTurnNR, std::numeric_limits<int>::max());
     // One ship more rounds: the count stays at its largest value instead of overflowing.
     TurnSummary();
     TurnSummary();
-    EXPECT_EQ(GTurnNR, std::numeric_limits<int>::max());
+    EXPECT_EQ(GWorld.GTurnNR, std::numeric_limits<int>::max());
 }
 
 TEST_F(PacketCheckTest, AClientRebuildsItsRosterWithAtMostFiveShipsAllAtSea)
 {
     BeClient();
     Receive(0, Encode(SSetPlayerId{1}));
-    ASSERT_TRUE(GShip.empty());
+    ASSERT_TRUE(GWorld.GShip.empty());
 
     Receive(0, Encode(SPlayerInfo{"Ahab", 0, 0, 0}));
-    EXPECT_TRUE(GShip.empty()) << "a ship on land";
+    EXPECT_TRUE(GWorld.GShip.empty()) << "a ship on land";
 
     const char* names[] = {"Ahab", "Ishmael", "Stubb", "Flask", "Queequeg", "Tashtego"};
     for (int i = 0; i < 6; ++i)
         Receive(0, Encode(SPlayerInfo{names[i], i, 2 + i, 9}));
-    ASSERT_EQ(GShip.size(), 5u);
-    EXPECT_EQ(GShip[4]->name, "Queequeg");
+    ASSERT_EQ(GWorld.GShip.size(), 5u);
+    EXPECT_EQ(GWorld.GShip[4]->name, "Queequeg");
 }
 
 // A join reply can reach a client in more than one piece. A joiner that changes and sends its own ship before the
@@ -240,24 +242,63 @@ TEST_F(PacketCheckTest, AJoinerWhoSendsItsShipBeforeTheReplyHasItKeepsIt)
 {
     BeClient();
     StartOfJoinReply();
-    ASSERT_EQ(GShip.size(), 2u);
-    GShip[1]->x = 7;
-    GShip[1]->gold = 35;
-    GShip[1]->UpdateShip();
-    const auto own = ShipFields(*GShip[1]);
+    ASSERT_EQ(GWorld.GShip.size(), 2u);
+    GWorld.GShip[1]->x = 7;
+    GWorld.GShip[1]->gold = 35;
+    UpdateShip(*GWorld.GShip[1]);
+    const auto own = ShipFields(*GWorld.GShip[1]);
     Receive(0, Encode(PlayedShip()));
     Receive(0, Encode(LaterCopy()));
-    EXPECT_EQ(ShipFields(*GShip[1]), own);
+    EXPECT_EQ(ShipFields(*GWorld.GShip[1]), own);
 }
 
 TEST_F(PacketCheckTest, AJoinerWhoSendsNothingTakesItsShipFromTheReplyOnly)
 {
     BeClient();
     StartOfJoinReply();
-    ASSERT_EQ(GShip.size(), 2u);
+    ASSERT_EQ(GWorld.GShip.size(), 2u);
     Receive(0, Encode(PlayedShip()));
     Receive(0, Encode(LaterCopy()));
-    EXPECT_EQ(ShipFields(*GShip[1]), ShipFields(PlayedShip()));
+    EXPECT_EQ(ShipFields(*GWorld.GShip[1]), ShipFields(PlayedShip()));
 }
+
+// Applying a message never opens a screen: a capture and a lost host are recorded for the main loop, which shows
+// them once the tick is over. No frame is drawn while the packets are handled.
+struct SRecordCase {
+    const char* what;
+    bool host;
+    Bytes bytes;
+    bool SSession::*recorded;
+};
+
+class RecordTest : public PacketCheckTest, public ::testing::WithParamInterface<SRecordCase> {};
+
+TEST_P(RecordTest, IsRecordedAndNoScreenOpensWhileApplying)
+{
+    const SRecordCase& c = GetParam();
+    if (c.host) {
+        BeHost();
+        Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
+        GWorld.GTurn = 1;
+    } else {
+        BeClient();
+        StartOfJoinReply();
+    }
+    GNet.Game = true;
+    clear_to_color(buffer, 0);
+    Receive(0, c.bytes);
+    EXPECT_TRUE(GNet.*c.recorded);
+    EXPECT_TRUE(GNet.Game) << "the game goes on until the screen has been shown";
+    EXPECT_EQ(play::CountColour(0, 0, 799, 599, 0), 800 * 600) << "nothing was drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, RecordTest,
+    ::testing::Values(SRecordCase{"the player to move captured the whale", false, Encode(SGameWon{}), &SSession::won},
+                      SRecordCase{"the host's connection is gone", false, Bytes{ID_CONNECTION_LOST}, &SSession::hostLost},
+                      SRecordCase{"the host closed the connection", false, Bytes{ID_DISCONNECTION_NOTIFICATION},
+                                  &SSession::hostLost},
+                      SRecordCase{"a client's capture on the host", true, Encode(SGameWon{}), &SSession::won}),
+    [](const ::testing::TestParamInfo<SRecordCase>& info) { return play::CaseName(info.param.what); });
 
 } // namespace

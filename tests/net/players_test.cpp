@@ -35,7 +35,7 @@ protected:
     SKept Kept(SMachine& m, int index)
     {
         return Get(m, [index] {
-            const CShip& s = *GShip[index];
+            const CShip& s = *GWorld.GShip[index];
             return SKept(s.x, s.y, s.size, s.catchMax, s.fishSmall, s.fishLarge, s.fishHuge, s.fishOther, s.cargo,
                          s.gold, s.harpoons);
         });
@@ -43,21 +43,21 @@ protected:
     int HostIndexOf(const std::string& name)
     {
         return Get(*host, [&] {
-            for (CShip* s : GShip)
+            for (CShip* s : GWorld.GShip)
                 if (s->name == name)
                     return s->id;
             return -1;
         });
     }
-    int HostShips() { return Get(*host, [] { return static_cast<int>(GShip.size()); }); }
-    int HostTurn() { return Get(*host, [] { return static_cast<int>(GTurn); }); }
+    int HostShips() { return Get(*host, [] { return static_cast<int>(GWorld.GShip.size()); }); }
+    int HostTurn() { return Get(*host, [] { return static_cast<int>(GWorld.GTurn); }); }
     // The machine that plays ship `index`: the host, or a client still in the game.
     SMachine* PlayerOf(int index)
     {
         if (index == 0)
             return host;
         for (auto& entry : playing)
-            if (Get(*entry.second, [] { return PlayerID; }) == index)
+            if (Get(*entry.second, [] { return GNet.PlayerID; }) == index)
                 return entry.second;
         return nullptr;
     }
@@ -79,8 +79,8 @@ void PlayersTest::JoinStep(const std::string& name)
     const int ships = HostShips();
     SMachine& c = Join(name.c_str(), true);
     playing[name] = &c;
-    const int id = Get(c, [] { return PlayerID; });
-    EXPECT_EQ(Get(c, [id] { return GShip[id]->name; }), name);
+    const int id = Get(c, [] { return GNet.PlayerID; });
+    EXPECT_EQ(Get(c, [id] { return GWorld.GShip[id]->name; }), name);
     if (before < 0) {
         EXPECT_EQ(id, ships) << name << " takes the next index";
         EXPECT_EQ(HostShips(), ships + 1);
@@ -88,10 +88,10 @@ void PlayersTest::JoinStep(const std::string& name)
     }
     EXPECT_EQ(id, before) << name << " takes its old ship";
     EXPECT_EQ(HostShips(), ships) << "no second ship for " << name;
-    EXPECT_EQ(Get(*host, [] { return NetStatus; }), name + " is back");
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), name + " is back");
     EXPECT_FALSE(Get(*host, [id] { return PlayerHasLeft(id); })) << "the host no longer passes its turns";
     for (SMachine* m : net.all) {
-        if (m->host || (m->client && m->net.joined && !m->paused)) {
+        if (m->net.Server || (m->net.Client && m->net.joined && !m->paused)) {
             EXPECT_EQ(Kept(*m, id), leftBehind[name]) << name << "'s ship as it was, on " << m->name << "'s machine";
         }
     }
@@ -105,7 +105,7 @@ void PlayersTest::Departed(const std::string& name, int milliseconds)
     playing.erase(name);
     ASSERT_TRUE(net.PumpUntil([&] { return Get(*host, [id] { return PlayerHasLeft(id); }); }, milliseconds))
         << "the host did not notice that " << name << " left";
-    EXPECT_EQ(Get(*host, [] { return NetStatus; }), name + " left the game");
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), name + " left the game");
 }
 
 void PlayersTest::EndTurn()
@@ -135,14 +135,14 @@ void PlayersTest::Step(const std::string& word, const std::string& name)
         SMachine& m = *playing.at(name);
         ++sails;
         On(m, [this] {
-            CShip& s = *GShip[PlayerID];
-            s.x = 1 + (3 * PlayerID + sails) % 13;
-            s.y = 1 + (5 * sails + PlayerID) % 13;
+            CShip& s = *GWorld.GShip[GNet.PlayerID];
+            s.x = 1 + (3 * GNet.PlayerID + sails) % 13;
+            s.y = 1 + (5 * sails + GNet.PlayerID) % 13;
             s.gold += 7 * sails;
             s.fishLarge += 1;
             s.cargo += 1;
             s.harpoons += 1;
-            s.UpdateShip();
+            UpdateShip(s);
         });
         ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << Disagreement();
     } else if (word == "end") {
@@ -151,7 +151,7 @@ void PlayersTest::Step(const std::string& word, const std::string& name)
         // Everyone in the game moves once, in index order; the ships of players who left are passed by.
         std::set<int> moved, expected{0};
         for (auto& entry : playing)
-            expected.insert(Get(*entry.second, [] { return PlayerID; }));
+            expected.insert(Get(*entry.second, [] { return GNet.PlayerID; }));
         const int start = HostTurn();
         for (int i = 0; i < 2 * MaxShips && (moved.empty() || HostTurn() != start) && !HasFailure(); ++i) {
             moved.insert(HostTurn());
@@ -173,9 +173,9 @@ void PlayersTest::CheckTable()
     EXPECT_LE(HostShips(), MaxShips);
     std::set<int> ids;
     for (auto& entry : playing) {
-        const int id = Get(*entry.second, [] { return PlayerID; });
+        const int id = Get(*entry.second, [] { return GNet.PlayerID; });
         EXPECT_TRUE(ids.insert(id).second) << "two machines play ship " << id;
-        EXPECT_EQ(Get(*host, [id] { return GShip[id]->name; }), entry.first);
+        EXPECT_EQ(Get(*host, [id] { return GWorld.GShip[id]->name; }), entry.first);
     }
 }
 
@@ -183,7 +183,7 @@ TEST_P(PlayersTest, WhoPlaysWhichShip)
 {
     StartHost();
     // A vanished machine is noticed after two seconds here, instead of the game's five to eight.
-    On(*host, [] { Server->SetTimeout(2000); });
+    On(*host, [] { GNet.Server->SetTimeout(2000); });
     std::istringstream script(GetParam().second);
     std::string step;
     while (std::getline(script, step, ';') && !HasFatalFailure()) {
@@ -257,10 +257,10 @@ TEST_F(JoinTest, ClientsJoiningAtTheSameMomentEachGetTheirOwnShip)
                 })) << "the joins did not settle";
                 std::set<int> ids, expected;
                 for (SMachine* c : clients) {
-                    const int id = Get(*c, [] { return PlayerID; });
+                    const int id = Get(*c, [] { return GNet.PlayerID; });
                     ids.insert(id);
                     expected.insert(static_cast<int>(expected.size()) + 1);
-                    EXPECT_EQ(Get(*c, [id] { return GShip[id]->name; }), c->name);
+                    EXPECT_EQ(Get(*c, [id] { return GWorld.GShip[id]->name; }), c->name);
                 }
                 EXPECT_EQ(ids, expected);
             }
@@ -277,22 +277,22 @@ TEST_F(JoinTest, AClientKeepsItsCatchWhenSomebodyJoinsDuringItsReport)
     SMachine& stubb = Join("Stubb");
     EndTurnOn(*host);
     On(stubb, [] {
-        GShip[1]->fishLarge = 3;
-        GShip[1]->fishOther = 2;
-        GShip[1]->cargo = 5;
+        GWorld.GShip[1]->fishLarge = 3;
+        GWorld.GShip[1]->fishOther = 2;
+        GWorld.GShip[1]->cargo = 5;
     });
     stubb.paused = true;
     SMachine& flask = net.AddClient("Flask");
     ASSERT_TRUE(net.PumpUntil(
         [&] { return flask.net.joined && View(flask) == View(*host) && View(*host).ships.size() == 3; }));
     On(stubb, [] {
-        GShip[1]->ap = 0;
-        GShip[1]->UpdateShip();
+        GWorld.GShip[1]->ap = 0;
+        UpdateShip(*GWorld.GShip[1]);
     });
     stubb.paused = false;
     auto caught = [&](SMachine& m) {
         return Get(m, [] {
-            const CShip& s = *GShip[1];
+            const CShip& s = *GWorld.GShip[1];
             return std::make_tuple(s.fishLarge, s.fishOther, s.cargo, s.ap);
         });
     };
@@ -317,16 +317,16 @@ TEST_F(JoinTest, AClientAndAHostOfAnotherVersionAreToldAtOnce)
         SCOPED_TRACE("the host's version " + std::to_string(hostVersion));
         net.Clear();
         host = &net.AddHost("Ahab", hostVersion);
-        ASSERT_NE(host->host, nullptr);
+        ASSERT_NE(host->net.Server, nullptr);
         SMachine& stubb = net.AddClient("Stubb", false, hostVersion);
         const unsigned otherVersion = hostVersion == ProtocolVersion ? hostVersion + 1 : ProtocolVersion;
         SMachine& other = net.AddClient("Flask", false, otherVersion);
-        EXPECT_TRUE(net.PumpUntil([&] { return Get(other, [] { return NetStatus; }) == text && stubb.net.joined; }))
-            << Get(other, [] { return NetStatus; });
+        EXPECT_TRUE(net.PumpUntil([&] { return Get(other, [] { return GNet.NetStatus; }) == text && stubb.net.joined; }))
+            << Get(other, [] { return GNet.NetStatus; });
         EXPECT_FALSE(other.net.joined);
         EXPECT_EQ(View(*host).ships.size(), 2u);
         Marker(stubb, 40);
-        EXPECT_EQ(Get(*host, [] { return NetStatus; }), "") << "the host shows nothing of it";
+        EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "") << "the host shows nothing of it";
     }
 }
 

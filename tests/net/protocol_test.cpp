@@ -16,18 +16,18 @@ TEST_F(ProtocolTest, PlayersJoiningOneAfterAnotherAllSeeTheSameGame)
 {
     StartHost();
     SMachine& stubb = Join("Stubb");
-    EXPECT_EQ(Get(stubb, [] { return PlayerID; }), 1);
-    EXPECT_EQ(Get(stubb, [] { return NetStatus; }), "");
+    EXPECT_EQ(Get(stubb, [] { return GNet.PlayerID; }), 1);
+    EXPECT_EQ(Get(stubb, [] { return GNet.NetStatus; }), "");
 
     // What happened before the next join survives it on every machine.
-    On(*host, [] { GShip[0]->gold = 333; GShip[0]->UpdateShip(); });
-    On(stubb, [] { GShip[1]->gold = 444; GShip[1]->size = 2; GShip[1]->UpdateShip(); });
+    On(*host, [] { GWorld.GShip[0]->gold = 333; UpdateShip(*GWorld.GShip[0]); });
+    On(stubb, [] { GWorld.GShip[1]->gold = 444; GWorld.GShip[1]->size = 2; UpdateShip(*GWorld.GShip[1]); });
     ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); }));
     EndTurnOn(*host);
 
     SMachine& flask = Join("Flask");
-    EXPECT_EQ(Get(stubb, [] { return PlayerID; }), 1) << "an earlier client keeps its index";
-    EXPECT_EQ(Get(flask, [] { return PlayerID; }), 2);
+    EXPECT_EQ(Get(stubb, [] { return GNet.PlayerID; }), 1) << "an earlier client keeps its index";
+    EXPECT_EQ(Get(flask, [] { return GNet.PlayerID; }), 2);
     const SView v = View(flask);
     ASSERT_EQ(v.ships.size(), 3u);
     EXPECT_EQ(v.ships[0], std::make_tuple(std::string("Ahab"), 0, std::get<2>(v.ships[0]), std::get<3>(v.ships[0]), 1, 333));
@@ -44,9 +44,9 @@ TEST_F(ProtocolTest, AClientsShipStateReachesTheHostAndTheOtherClients)
     StartHost();
     SMachine& stubb = Join("Stubb");
     SMachine& flask = Join("Flask");
-    On(stubb, [] { GShip[1]->x = 5; GShip[1]->y = 6; GShip[1]->harpoons = 2; GShip[1]->UpdateShip(); });
+    On(stubb, [] { GWorld.GShip[1]->x = 5; GWorld.GShip[1]->y = 6; GWorld.GShip[1]->harpoons = 2; UpdateShip(*GWorld.GShip[1]); });
     ASSERT_TRUE(net.PumpUntil([&] {
-        return Get(flask, [] { return GShip[1]->harpoons; }) == 2 && Get(*host, [] { return GShip[1]->harpoons; }) == 2;
+        return Get(flask, [] { return GWorld.GShip[1]->harpoons; }) == 2 && Get(*host, [] { return GWorld.GShip[1]->harpoons; }) == 2;
     }));
     EXPECT_TRUE(AllAgree());
 }
@@ -76,8 +76,8 @@ TEST_F(ProtocolTest, ForgedAndOutOfTurnMessagesAreDroppedAndNotPassedOn)
 
     EXPECT_EQ(View(*host), before);
     EXPECT_EQ(View(flask), before);
-    EXPECT_TRUE(Get(*host, [] { return Game; }));
-    EXPECT_TRUE(Get(flask, [] { return Game; }));
+    EXPECT_TRUE(Get(*host, [] { return GNet.Game; }));
+    EXPECT_TRUE(Get(flask, [] { return GNet.Game; }));
 }
 
 TEST_F(ProtocolTest, DamagedMessagesApplyNothing)
@@ -129,7 +129,7 @@ TEST_F(ProtocolTest, DamagedMessagesApplyNothing)
         SendFrom(stubb, c.bytes);
         Marker(stubb, 25);
         EXPECT_EQ(View(*host), before);
-        EXPECT_TRUE(Get(*host, [] { return Game; }));
+        EXPECT_TRUE(Get(*host, [] { return GNet.Game; }));
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(ProtocolTest, RandomBytesFromAPeerNeverBreakTheHost)
         SendFrom(stubb, bytes);
     }
     // Stubb did not apply what it sent, so only the host and Flask have to agree once everything has arrived.
-    On(stubb, [] { GShip[1]->gold = 777; GShip[1]->UpdateShip(); });
+    On(stubb, [] { GWorld.GShip[1]->gold = 777; UpdateShip(*GWorld.GShip[1]); });
     ASSERT_TRUE(net.PumpUntil([&] {
         const SView h = View(*host), f = View(flask);
         return h == f && std::get<5>(h.ships[1]) == 777;
@@ -176,10 +176,10 @@ TEST_F(ProtocolTest, RandomBytesFromAPeerNeverBreakTheHost)
         EXPECT_EQ(v.ships.size(), 3u);
         EXPECT_GE(v.turn, 0);
         EXPECT_LT(v.turn, 3);
-        EXPECT_TRUE(Map->At(v.whaleX, v.whaleY) != nullptr);
+        EXPECT_TRUE(GWorld.Map->At(v.whaleX, v.whaleY) != nullptr);
         for (const auto& ship : v.ships)
-            EXPECT_TRUE(Map->At(std::get<2>(ship), std::get<3>(ship)) != nullptr);
-        EXPECT_TRUE(Get(*m, [] { return Game; }));
+            EXPECT_TRUE(GWorld.Map->At(std::get<2>(ship), std::get<3>(ship)) != nullptr);
+        EXPECT_TRUE(Get(*m, [] { return GNet.Game; }));
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(ProtocolTest, TheHostEndsTheTurnsOfAPlayerWhoLeft)
 
     net.Disconnect(stubb);
     ASSERT_TRUE(net.PumpUntil([&] { return View(*host).turn == 2 && View(flask).turn == 2; }, 5000));
-    EXPECT_EQ(Get(*host, [] { return NetStatus; }), "Stubb left the game");
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb left the game");
     EXPECT_EQ(View(*host).ships.size(), 3u) << "the ship of a player who left stays on the map";
     EXPECT_EQ(View(flask).turnNR, 3);
 
@@ -213,7 +213,7 @@ TEST_F(ProtocolTest, AFifthClientIsTurnedAwayAndTheOthersPlayOn)
     for (const char* name : {"Stubb", "Flask", "Queequeg", "Tashtego"})
         clients.push_back(&Join(name));
     SMachine& fifth = net.AddClient("Daggoo");
-    ASSERT_TRUE(net.PumpUntil([&] { return Get(fifth, [] { return NetStatus; }) == "Could not join: the game is full"; }));
+    ASSERT_TRUE(net.PumpUntil([&] { return Get(fifth, [] { return GNet.NetStatus; }) == "Could not join: the game is full"; }));
     EXPECT_EQ(View(*host).ships.size(), 5u);
     EXPECT_EQ(View(fifth).ships.size(), 1u);
     Marker(*clients[3], 61);
@@ -228,7 +228,7 @@ TEST_F(ProtocolTest, ACaptureByThePlayerToMoveEndsTheGameEverywhere)
     EndTurnOn(*host);
     CloseRequested = true;  // the victory screens close at once
     On(stubb, [] { SendGameWon(); });
-    EXPECT_TRUE(net.PumpUntil([&] { return !Get(*host, [] { return Game; }) && !Get(flask, [] { return Game; }); }));
+    EXPECT_TRUE(net.PumpUntil([&] { return !Get(*host, [] { return GNet.Game; }) && !Get(flask, [] { return GNet.Game; }); }));
 }
 
 TEST_F(ProtocolTest, AClientThatLosesTheHostSeesTheNoticeAndEnds)
@@ -237,7 +237,7 @@ TEST_F(ProtocolTest, AClientThatLosesTheHostSeesTheNoticeAndEnds)
     SMachine& stubb = Join("Stubb");
     play::PressAt(400, 375);  // on the notice's OK, which closes it in its first frame
     net.Disconnect(*host);
-    EXPECT_TRUE(net.PumpUntil([&] { return !Get(stubb, [] { return Game; }); }, 5000));
+    EXPECT_TRUE(net.PumpUntil([&] { return !Get(stubb, [] { return GNet.Game; }); }, 5000));
     EXPECT_TRUE(play::TextShownAt(Font, 240, 210, "Connection to the host was lost.", makecol(0, 0, 0),
                                   play::DialogColour(), true));
 }
@@ -246,7 +246,7 @@ TEST_F(ProtocolTest, TheHostLeavingAfterTheVictoryShowsNoNotice)
 {
     StartHost();
     SMachine& stubb = Join("Stubb");
-    On(stubb, [] { Game = false; });  // the victory screen has been closed
+    On(stubb, [] { GNet.Game = false; });  // the victory screen has been closed
     play::PressAt(400, 375);
     net.Disconnect(*host);
     net.PumpFor(300);

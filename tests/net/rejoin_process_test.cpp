@@ -109,12 +109,12 @@ using RejoinProcessTest = play::NetworkGameTest;
 TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsItsShipBack)
 {
     StartHost();
-    const unsigned short port = host->host->LocalPort();
-    auto turn = [&] { return Get(*host, [] { return static_cast<int>(GTurn); }); };
+    const unsigned short port = host->net.Server->LocalPort();
+    auto turn = [&] { return Get(*host, [] { return static_cast<int>(GWorld.GTurn); }); };
     auto hostShip = [&] {
         return Get(*host, [] {
-            const CShip& s = *GShip.back();
-            return std::make_tuple(GShip.size(), s.x, s.y, s.gold);
+            const CShip& s = *GWorld.GShip.back();
+            return std::make_tuple(GWorld.GShip.size(), s.x, s.y, s.gold);
         });
     };
 
@@ -132,7 +132,7 @@ TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsI
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     std::printf("[ vanished ] the host passed the killed client's turn %.2f s after SIGKILL\n", seconds);
     EXPECT_LT(seconds, 10.0);
-    EXPECT_EQ(Get(*host, [] { return NetStatus; }), "Stubb left the game");
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb left the game");
 
     // Started again under its name, it plays its old ship: same index, place and gold.
     CScriptedPlayer again("Stubb", port);
@@ -143,7 +143,7 @@ TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsI
     std::istringstream(own.substr(5)) >> index >> x >> y >> size >> ap >> gold;
     EXPECT_EQ(std::make_tuple(x, y, gold), std::make_tuple(5, 6, 321)) << own;
     EXPECT_EQ(hostShip(), std::make_tuple(size_t(2), 5, 6, 321));
-    EXPECT_EQ(Get(*host, [] { return NetStatus; }), "Stubb is back");
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb is back");
 
     // Its next turn waits for it, and it ends it itself.
     On(*host, [] { TurnSummary(); });

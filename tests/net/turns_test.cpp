@@ -6,14 +6,16 @@
 #include <functional>
 #include <thread>
 
-#include "net/messages.h"
-#include "net/protocol.h"
-#include "net/turns.h"
-#include "game/game_state.h"
-#include "support/loopback_observer.h"
-#include "support/play_world.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/handlers.h"
+#include "net/messages.h"
+#include "net/session.h"
+#include "screens/widgets.h"
+#include "support/loopback_observer.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -42,17 +44,17 @@ TEST_P(RotationTest, TheTurnPassesToTheNextIndexAndWrapsToTheHost)
 {
     const SRotationCase& c = GetParam();
     AddShips(c.players);
-    GTurn = static_cast<short>(c.from);
-    PlayerID = c.from;
-    GTurnNR = 7;
+    GWorld.GTurn = static_cast<short>(c.from);
+    GNet.PlayerID = c.from;
+    GWorld.GTurnNR = 7;
 
     TurnSummary();
 
-    EXPECT_EQ(GTurn, c.to);
-    EXPECT_EQ(GTurnNR, 8);
-    EXPECT_EQ(GShip[c.to]->ap, 4) << "the next player starts with a full turn";
+    EXPECT_EQ(GWorld.GTurn, c.to);
+    EXPECT_EQ(GWorld.GTurnNR, 8);
+    EXPECT_EQ(GWorld.GShip[c.to]->ap, 4) << "the next player starts with a full turn";
     if (c.from != c.to) {
-        EXPECT_EQ(GShip[c.from]->ap, 1) << "the ending ship keeps what it had left";
+        EXPECT_EQ(GWorld.GShip[c.from]->ap, 1) << "the ending ship keeps what it had left";
     }
 }
 
@@ -65,33 +67,33 @@ TEST_F(TurnTest, TheTurnNumberCountsPlayerTurnsNotRotations)
     AddShips(3);
     for (int i = 0; i < 3; ++i)
         TurnSummary();
-    EXPECT_EQ(GTurn, 0);
-    EXPECT_EQ(GTurnNR, 4);
+    EXPECT_EQ(GWorld.GTurn, 0);
+    EXPECT_EQ(GWorld.GTurnNR, 4);
 
-    for (CShip* ship : GShip)
+    for (CShip* ship : GWorld.GShip)
         delete ship;
-    GShip.clear();
+    GWorld.GShip.clear();
     AddShips(2);
-    GTurn = 0;
-    GTurnNR = 1;
+    GWorld.GTurn = 0;
+    GWorld.GTurnNR = 1;
     TurnSummary();
     TurnSummary();
-    EXPECT_EQ(GTurn, 0);
-    EXPECT_EQ(GTurnNR, 3);
+    EXPECT_EQ(GWorld.GTurn, 0);
+    EXPECT_EQ(GWorld.GTurnNR, 3);
 }
 
 TEST_F(TurnTest, TheWhaleMakesOneMoveWithTheEndingMachinesNumbers)
 {
     AddShips(2);
-    CWhale expected(Whale->x, Whale->y, Whale->direction, Whale->speed);
+    CWhale expected(GWorld.Whale->x, GWorld.Whale->y, GWorld.Whale->direction, GWorld.Whale->speed);
     srand(99);
-    expected.Move();
-    ASSERT_TRUE(expected.x != Whale->x || expected.y != Whale->y) << "a seed under which the whale gets somewhere";
+    expected.Move(GWorld.Map, GWorld.GShip);
+    ASSERT_TRUE(expected.x != GWorld.Whale->x || expected.y != GWorld.Whale->y) << "a seed under which the whale gets somewhere";
     srand(99);
     TurnSummary();
-    EXPECT_EQ(Whale->x, expected.x);
-    EXPECT_EQ(Whale->y, expected.y);
-    EXPECT_EQ(Whale->direction, expected.direction);
+    EXPECT_EQ(GWorld.Whale->x, expected.x);
+    EXPECT_EQ(GWorld.Whale->y, expected.y);
+    EXPECT_EQ(GWorld.Whale->direction, expected.direction);
 }
 
 TEST_F(TurnTest, TheEndingShipGoesOutBeforeTheRefillAndThenTheTurnState)
@@ -99,8 +101,8 @@ TEST_F(TurnTest, TheEndingShipGoesOutBeforeTheRefillAndThenTheTurnState)
     play::CLoopbackObserver observer;
     ASSERT_TRUE(observer.Start());
     AddShips(1);  // alone: the ending ship is also the next one
-    GShip[0]->ap = 1;
-    GTurnNR = 5;
+    GWorld.GShip[0]->ap = 1;
+    GWorld.GTurnNR = 5;
 
     TurnSummary();
 
@@ -112,14 +114,14 @@ TEST_F(TurnTest, TheEndingShipGoesOutBeforeTheRefillAndThenTheTurnState)
     ASSERT_EQ(ships.size(), 1u);
     EXPECT_EQ(ships[0].index, 0);
     EXPECT_EQ(ships[0].ap, 1) << "sent with the points left at the end";
-    EXPECT_EQ(GShip[0]->ap, 4) << "refilled afterwards";
+    EXPECT_EQ(GWorld.GShip[0]->ap, 4) << "refilled afterwards";
     const auto turns = play::DecodeAll<STurnState>(messages);
     ASSERT_EQ(turns.size(), 1u);
     EXPECT_EQ(turns[0].turn, 0);
     EXPECT_EQ(turns[0].turnNR, 6);
-    EXPECT_EQ(turns[0].whaleX, Whale->x);
-    EXPECT_EQ(turns[0].whaleY, Whale->y);
-    EXPECT_EQ(turns[0].whaleSpeed, Whale->speed);
+    EXPECT_EQ(turns[0].whaleX, GWorld.Whale->x);
+    EXPECT_EQ(turns[0].whaleY, GWorld.Whale->y);
+    EXPECT_EQ(turns[0].whaleSpeed, GWorld.Whale->speed);
 }
 
 // Runs the host's message handling until `done` holds or a few seconds pass.
@@ -142,7 +144,7 @@ TEST_F(TurnTest, TheHostEndsTheTurnOfAPlayerWhoHasLeft)
     AddShips(1);
 
     // A second machine joins as player 1 and leaves again.
-    CEndpoint* joiner = CEndpoint::Connect("127.0.0.1", Server->LocalPort(), 0);
+    CEndpoint* joiner = CEndpoint::Connect("127.0.0.1", GNet.Server->LocalPort(), 0);
     ASSERT_NE(joiner, nullptr);
     bool accepted = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -160,19 +162,19 @@ TEST_F(TurnTest, TheHostEndsTheTurnOfAPlayerWhoHasLeft)
     join.name = "Pip";
     const auto bytes = Encode(join);
     joiner->Send(bytes.data(), bytes.size(), HIGH_PRIORITY, RELIABLE, 0, UNASSIGNED_PLAYER_ID, false);
-    ASSERT_TRUE(PumpUntil([] { return GShip.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([] { return GWorld.GShip.size() == 2; }));
     delete joiner;
     ASSERT_TRUE(PumpUntil([] { return PlayerHasLeft(1); }));
     observer.Received();  // the join reply
 
-    GTurn = 0;
-    GTurnNR = 10;
-    GShip[0]->ap = 0;
+    GWorld.GTurn = 0;
+    GWorld.GTurnNR = 10;
+    GWorld.GShip[0]->ap = 0;
     TurnSummary();
 
-    EXPECT_EQ(GTurn, 0) << "the departed player's turn was passed over";
-    EXPECT_EQ(GTurnNR, 12);
-    EXPECT_EQ(GShip[0]->ap, 4);
+    EXPECT_EQ(GWorld.GTurn, 0) << "the departed player's turn was passed over";
+    EXPECT_EQ(GWorld.GTurnNR, 12);
+    EXPECT_EQ(GWorld.GShip[0]->ap, 4);
     const auto turns = play::DecodeAll<STurnState>(observer.Received());
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_EQ(turns[0].turn, 1);

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 
-#include "net/hosting.h"
-#include "platform/data_files.h"
-#include "game/game_state.h"
 #include "app/startup.h"
-#include "support/headless.h"
 #include "game/ship.h"
+#include "net/hosting.h"
+#include "net/session.h"
+#include "platform/data_files.h"
+#include "screens/widgets.h"
+#include "support/headless.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -59,10 +62,9 @@ TEST_F(DataFilesTest, FoundInTheInstalledFolderWhenTheWorkingDirectoryHasNone)
     ASSERT_TRUE(LoadGame()) << StartupError();
     EXPECT_EQ(fs::path(DataPath("menu[bg].png")), installed / "menu[bg].png");
 
-    // The ship's image, loaded when a player joins, is found the same way.
-    AddPlayer(0, "Ahab");
-    ASSERT_EQ(GShip.size(), 1u);
-    EXPECT_NE(GShip[0]->sprite, nullptr);
+    // The ships' picture, one for every player index, is found the same way.
+    for (BITMAP* picture : BShip)
+        EXPECT_NE(picture, nullptr);
 }
 
 TEST_F(DataFilesTest, TheWorkingDirectoryComesFirstFileByFile)

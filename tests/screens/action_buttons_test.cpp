@@ -1,15 +1,17 @@
 // The action buttons: which of them show when, and what a click on each starts.
 #include <gtest/gtest.h>
 
-#include "game/buy.h"
-#include "game/game_state.h"
-#include "view/input.h"
 #include "app/main_loop.h"
-#include "support/loopback_observer.h"
-#include "support/play_world.h"
-#include "screens/action_buttons.h"
+#include "game/buy.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/session.h"
+#include "screens/action_buttons.h"
+#include "screens/widgets.h"
+#include "support/loopback_observer.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -33,8 +35,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        Whale->x = 12;
-        Whale->y = 12;
+        GWorld.Whale->x = 12;
+        GWorld.Whale->y = 12;
         mouse_x = 300;  // away from the buttons
         mouse_y = 100;
     }
@@ -57,7 +59,7 @@ TEST_P(ShownTest, TheButtonsThatApplyAreDrawn)
     CShip* other = play::AddShip(c.x, c.y, "Other");
     own->ap = static_cast<short>(c.ap);
     other->ap = static_cast<short>(c.ap);
-    GTurn = static_cast<short>(c.turn);
+    GWorld.GTurn = static_cast<short>(c.turn);
 
     DrawButtons();
 
@@ -86,7 +88,7 @@ TEST_F(ButtonsTest, NothingIsDrawnWithoutAShipToMove)
     DrawButtons();
     EXPECT_EQ(play::CountColour(600, 400, 799, 599, 0), 200 * 200);
     play::AddShip(4, 4);
-    GTurn = 3;  // names no ship
+    GWorld.GTurn = 3;  // names no ship
     DrawButtons();
     EXPECT_EQ(play::CountColour(600, 400, 799, 599, 0), 200 * 200);
 }
@@ -102,8 +104,8 @@ TEST_F(ButtonsTest, EndTurnPassesTheTurnAndTheOtherButtonsFollowTheNextShip)
 
     DrawButtons();
 
-    EXPECT_EQ(GTurn, 1);
-    EXPECT_EQ(GTurnNR, 2);
+    EXPECT_EQ(GWorld.GTurn, 1);
+    EXPECT_EQ(GWorld.GTurnNR, 2);
     EXPECT_FALSE(LowerButtonShown()) << "Fish is judged against the next ship, which is not this machine's";
     const auto messages = observer.Received();
     EXPECT_EQ(play::CountId(messages, ID_SHIP_STATE), 1);
@@ -127,12 +129,12 @@ TEST_F(ButtonsTest, TapWhileTicksPiledUpEndsTheTurnOnce)
     RunPendingTicks();
     EXPECT_EQ(cnt, 2) << "the frame comes before the remaining ticks";
     DrawButtons();
-    EXPECT_EQ(GTurnNR, 2);
+    EXPECT_EQ(GWorld.GTurnNR, 2);
 
     RunPendingTicks();
     EXPECT_EQ(cnt, 0);
     DrawButtons();
-    EXPECT_EQ(GTurnNR, 2) << "one tap, one end of turn";
+    EXPECT_EQ(GWorld.GTurnNR, 2) << "one tap, one end of turn";
 }
 
 TEST_F(ButtonsTest, FishStartsFishingAndEnterPortOpensThePortScreen)
@@ -153,7 +155,7 @@ TEST_F(ButtonsTest, FishStartsFishingAndEnterPortOpensThePortScreen)
     DrawButtons();
     EXPECT_EQ(own->ap, 2) << "a port costs no points";
     EXPECT_EQ(getpixel(buffer, 113, 65), play::DialogColour()) << "the port screen's last frame";
-    EXPECT_EQ(getpixel(buffer, Buy[0]->x, Buy[0]->y), play::BuyIconColour());
+    EXPECT_EQ(getpixel(buffer, GWorld.Buy[0]->x, GWorld.Buy[0]->y), play::BuyIconColour());
 }
 
 // --- The keys ------------------------------------------------------------------------------------------------
@@ -174,7 +176,7 @@ protected:
     // (Enter closes them at once), the end of the turn moves the turn number on.
     static EAction ActionSeen()
     {
-        if (GTurnNR != 1)
+        if (GWorld.GTurnNR != 1)
             return TurnEnded;
         if (getpixel(buffer, 113, 65) == play::DialogColour())
             return Ported;
@@ -190,7 +192,7 @@ TEST_P(KeyTest, AKeyDoesWhatItsButtonDoesOnlyWhileTheButtonIsShown)
     CShip* own = play::AddShip(c.x, c.y, "Own");
     play::AddShip(c.x, c.y, "Other");
     own->ap = static_cast<short>(c.ap);
-    GTurn = static_cast<short>(c.turn);
+    GWorld.GTurn = static_cast<short>(c.turn);
     key[KEY_ENTER] = 1;
     key[c.scancode] = 1;
 
@@ -201,7 +203,7 @@ TEST_P(KeyTest, AKeyDoesWhatItsButtonDoesOnlyWhileTheButtonIsShown)
         EXPECT_EQ(own->ap, 0);
     }
     if (c.action == TurnEnded) {
-        EXPECT_EQ(GTurn, 1);
+        EXPECT_EQ(GWorld.GTurn, 1);
     }
 }
 
@@ -227,25 +229,25 @@ TEST_F(ButtonsTest, AKeyHeldDownActsOnceAndOnlyWhenPressedWhileItsButtonShows)
     DrawButtons();
     DrawButtons();
     DrawButtons();
-    EXPECT_EQ(GTurnNR, 2) << "one end of the turn per press, however many frames it is held";
+    EXPECT_EQ(GWorld.GTurnNR, 2) << "one end of the turn per press, however many frames it is held";
 
     key[KEY_E] = 0;
     DrawButtons();
     key[KEY_E] = 1;
     play::PressAt(700, 570);  // the button clicked in the same frame as the key: still one action
     DrawButtons();
-    EXPECT_EQ(GTurnNR, 3);
+    EXPECT_EQ(GWorld.GTurnNR, 3);
 
     play::ReleaseButton();
     key[KEY_E] = 0;
     play::AddShip(5, 5, "Other");
-    GTurn = 1;
+    GWorld.GTurn = 1;
     key[KEY_E] = 1;
     DrawButtons();  // held while End Turn is hidden
-    GTurn = 0;
+    GWorld.GTurn = 0;
     DrawButtons();  // still held when the turn comes back
-    EXPECT_EQ(GTurnNR, 3) << "a press made while the button was hidden does not count";
-    EXPECT_EQ(GTurn, 0);
+    EXPECT_EQ(GWorld.GTurnNR, 3) << "a press made while the button was hidden does not count";
+    EXPECT_EQ(GWorld.GTurn, 0);
 }
 
 TEST_F(ButtonsTest, TheMainLoopsFrameDrawsTheButtonsOverThePanel)

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "net/discovery.h"
+#include "net/session.h"
 #include "platform/text.h"
-#include "game/game_state.h"
-#include "support/play_world.h"
 #include "screens/game_list.h"
+#include "screens/widgets.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 

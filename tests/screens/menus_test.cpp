@@ -8,17 +8,18 @@
 #include <string>
 #include <thread>
 
+#include "game/ship.h"
+#include "net/handlers.h"
 #include "net/hosting.h"
 #include "net/messages.h"
-#include "net/protocol.h"
+#include "net/session.h"
 #include "platform/endpoint.h"
-#include "game/game_state.h"
-#include "view/input.h"
-#include "support/machines.h"
-#include "support/play_world.h"
 #include "screens/menus.h"
 #include "screens/widgets.h"
-#include "game/ship.h"
+#include "support/machines.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ protected:
     {
         PlayTest::SetUp();
         IName->text = "Stubb";
-        ServerIP = "127.0.0.1";
+        GNet.ServerIP = "127.0.0.1";
     }
     void TearDown() override
     {
-        delete Client;
-        Client = nullptr;
-        NetStatus.clear();
-        PlayerID = 0;
+        delete GNet.Client;
+        GNet.Client = nullptr;
+        GNet.NetStatus.clear();
+        GNet.PlayerID = 0;
         PlayTest::TearDown();
     }
 
@@ -72,11 +73,11 @@ protected:
     // This machine starts to join as NewGameMenu does, but at a port of the test's choosing.
     void StartJoining(unsigned short port)
     {
-        isServer = false;
-        Game = true;
-        AddPlayer(static_cast<int>(GShip.size()), IName->text);
-        Client = CEndpoint::Connect("127.0.0.1", port, 0, ProtocolVersion);
-        ASSERT_NE(Client, nullptr);
+        GNet.isServer = false;
+        GNet.Game = true;
+        AddPlayer(GWorld, static_cast<int>(GWorld.GShip.size()), IName->text);
+        GNet.Client = CEndpoint::Connect("127.0.0.1", port, 0, ProtocolVersion);
+        ASSERT_NE(GNet.Client, nullptr);
     }
 
     play::CMachines net;
@@ -116,9 +117,9 @@ TEST_P(FailedJoinTest, MainMenuGivesTheJoinUpAndTheNextJoinWorks)
     }
 
     StartJoining(port);
-    Client->SetTimeout(300);
-    GTurnNR = 4;   // the solitary game went on meanwhile
-    ASSERT_TRUE(WaitFor(ProcessNetwork, [&] { return NetStatus == c.status; })) << NetStatus;
+    GNet.Client->SetTimeout(300);
+    GWorld.GTurnNR = 4;   // the solitary game went on meanwhile
+    ASSERT_TRUE(WaitFor(ProcessNetwork, [&] { return GNet.NetStatus == c.status; })) << GNet.NetStatus;
 
     // Escape's menu offers Resume, Exit and Main Menu.
     EXPECT_FALSE(Frame());
@@ -128,13 +129,13 @@ TEST_P(FailedJoinTest, MainMenuGivesTheJoinUpAndTheNextJoinWorks)
 
     play::PressAt((BMenuBack->x1 + BMenuBack->x2) / 2, (BMenuBack->y1 + BMenuBack->y2) / 2);
     EXPECT_FALSE(Frame()) << "the menu goes on";
-    EXPECT_EQ(Client, nullptr);
-    EXPECT_TRUE(GShip.empty());
-    EXPECT_FALSE(Game);
-    EXPECT_EQ(PlayerID, 0);
-    EXPECT_EQ(GTurn, 0);
-    EXPECT_EQ(GTurnNR, 1);
-    EXPECT_EQ(NetStatus, "");
+    EXPECT_EQ(GNet.Client, nullptr);
+    EXPECT_TRUE(GWorld.GShip.empty());
+    EXPECT_FALSE(GNet.Game);
+    EXPECT_EQ(GNet.PlayerID, 0);
+    EXPECT_EQ(GWorld.GTurn, 0);
+    EXPECT_EQ(GWorld.GTurnNR, 1);
+    EXPECT_EQ(GNet.NetStatus, "");
 
     // The next frame is the main menu of a first start, with the name as typed.
     play::ReleaseButton();
@@ -145,15 +146,15 @@ TEST_P(FailedJoinTest, MainMenuGivesTheJoinUpAndTheNextJoinWorks)
 
     // Now a host is there, and the same machine joins it.
     play::SMachine& host = net.AddHost("Ahab");
-    ASSERT_NE(host.host, nullptr);
-    StartJoining(host.host->LocalPort());
+    ASSERT_NE(host.net.Server, nullptr);
+    StartJoining(host.net.Server->LocalPort());
     ASSERT_TRUE(WaitFor([&] { net.On(host, ProcessNetwork); ProcessNetwork(); },
-                        [] { return GNet.joined && GShip.size() == 2; }));
-    EXPECT_EQ(PlayerID, 1);
-    EXPECT_EQ(GShip[0]->name, "Ahab");
-    EXPECT_EQ(GShip[1]->name, "Stubb");
+                        [] { return GNet.joined && GWorld.GShip.size() == 2; }));
+    EXPECT_EQ(GNet.PlayerID, 1);
+    EXPECT_EQ(GWorld.GShip[0]->name, "Ahab");
+    EXPECT_EQ(GWorld.GShip[1]->name, "Stubb");
     EXPECT_EQ(host.ships.size(), 2u);
-    EXPECT_EQ(NetStatus, "");
+    EXPECT_EQ(GNet.NetStatus, "");
 
     // Joined, Escape's menu has no way back.
     EXPECT_FALSE(Frame());
@@ -170,16 +171,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedJoinTest,
 
 TEST_F(EscapeMenuTest, TheHostHasNoWayBack)
 {
-    isServer = true;
-    Game = true;
+    GNet.isServer = true;
+    GNet.Game = true;
     play::AddShip(3, 3, "Ahab");
     EXPECT_FALSE(Frame());
     EXPECT_TRUE(Shown(BMenuResume));
     EXPECT_FALSE(Shown(BMenuBack));
     play::PressAt((BMenuBack->x1 + BMenuBack->x2) / 2, (BMenuBack->y1 + BMenuBack->y2) / 2);
     EXPECT_FALSE(Frame());
-    EXPECT_TRUE(Game);
-    EXPECT_EQ(GShip.size(), 1u);
+    EXPECT_TRUE(GNet.Game);
+    EXPECT_EQ(GWorld.GShip.size(), 1u);
 }
 
 } // namespace

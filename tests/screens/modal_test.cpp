@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "game/map.h"
-#include "game/game_state.h"
-#include "screens/modal.h"
-#include "support/play_world.h"
 #include "game/ship.h"
+#include "net/session.h"
+#include "screens/modal.h"
+#include "screens/widgets.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 

@@ -3,13 +3,16 @@
 
 #include <string>
 
-#include "game/port.h"
-#include "screens/port_screen.h"
 #include "game/map.h"
-#include "game/game_state.h"
+#include "game/port.h"
+#include "game/ship.h"
+#include "net/session.h"
+#include "screens/port_screen.h"
+#include "screens/widgets.h"
 #include "support/loopback_observer.h"
 #include "support/play_world.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -182,7 +185,7 @@ TEST_F(PortScreenTest, ThePricesAreThoseOfTheLastPortOnTheTile)
 {
     CPort* other = new CPort("Other Royale", 7, 0);
     other->priceSmall = 100;
-    GPort.push_back(other);
+    GWorld.GPort.push_back(other);
     play::PressAt(IconX(0), IconY());
     key[KEY_ENTER] = 1;
     EnterPort(7, 0);

@@ -3,14 +3,19 @@
 
 #include <cstdlib>
 
-#include "game/map.h"
-#include "game/game_state.h"
 #include "app/main_loop.h"
-#include "support/loopback_observer.h"
-#include "support/play_world.h"
+#include "game/map.h"
+#include "game/orders.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/session.h"
+#include "screens/orders.h"
 #include "screens/whale_hunt.h"
+#include "screens/widgets.h"
+#include "support/loopback_observer.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ using play::PlayTest;
 // (away from every button of the modal screens).
 void PressOnTile(int x, int y)
 {
-    stSelected = Map->At(x, y);
+    stSelected = GWorld.Map->At(x, y);
     mouse_x = 100;
     mouse_y = 100;
     mouse_b = 1;
@@ -34,8 +39,8 @@ protected:
     {
         PlayTest::SetUp();
         // Keep the whale out of the way unless a test puts it somewhere.
-        Whale->x = 1;
-        Whale->y = 13;
+        GWorld.Whale->x = 1;
+        GWorld.Whale->y = 13;
     }
 };
 
@@ -59,7 +64,7 @@ TEST_P(ReachTest, MovesOnlyWithinReachOntoAFreeWaterOrPortTile)
         play::AddShip(c.otherX, c.otherY, "Other");
 
     PressOnTile(c.toX, c.toY);
-    ship->Think();
+    ShipThink(*ship);
 
     if (c.moves) {
         EXPECT_EQ(ship->x, c.toX);
@@ -98,7 +103,7 @@ TEST_F(OrdersTest, FromTheMiddleOfTheSeaTwoPointsReachExactlyTheTwelveNearTiles)
             ship->y = 5;
             ship->ap = 2;
             PressOnTile(x, y);
-            ship->Think();
+            ShipThink(*ship);
             const int d = std::abs(x - 5) + std::abs(y - 5);
             const bool expected = d >= 1 && d <= 2;
             EXPECT_EQ(ship->x == x && ship->y == y && !(x == 5 && y == 5), expected) << x << "," << y;
@@ -118,17 +123,17 @@ TEST_F(OrdersTest, NoOrderWithoutASelectionOrWithoutAFreshPress)
     stSelected = nullptr;
     LB_Down = true;
     mouse_x = 100;
-    ship->Think();
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 5);
 
     PressOnTile(6, 5);
     LB_Hold = true;  // an earlier consumer took this press
-    ship->Think();
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 5);
 
     PressOnTile(6, 5);
     LB_Down = false;  // the button is up
-    ship->Think();
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 5);
 }
 
@@ -136,15 +141,15 @@ TEST_F(OrdersTest, OnlyTheMachineOfThePlayerToMoveTakesOrders)
 {
     play::AddShip(2, 2, "Host");
     CShip* ship = play::AddShip(5, 5, "Joiner");
-    GTurn = 1;
-    PlayerID = 0;
+    GWorld.GTurn = 1;
+    GNet.PlayerID = 0;
     PressOnTile(6, 5);
-    ship->Think();
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 5);
     EXPECT_FALSE(LB_Hold);
 
-    PlayerID = 1;
-    ship->Think();
+    GNet.PlayerID = 1;
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 6);
 }
 
@@ -169,7 +174,7 @@ protected:
         mouse_x = 8 * 64 + 32;
         mouse_y = 5 * 64 + 32 - ofY;
         RunTick();
-        EXPECT_EQ(stSelected, Map->At(8, 5));
+        EXPECT_EQ(stSelected, GWorld.Map->At(8, 5));
         mouse_x = x;
         mouse_y = y;
         mouse_b = 1;
@@ -204,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Places, PressPlaceTest,
 
 TEST_F(PressPlaceTest, APressOnTheTopBarDoesNotAttackTheWhaleLastHovered)
 {
-    Whale->x = 8;
-    Whale->y = 5;
+    GWorld.Whale->x = 8;
+    GWorld.Whale->y = 5;
     key[KEY_ENTER] = 1;  // would close the result screen at once
     srand(2);
     CShip* ship = HoverThenPress(544, 10);
@@ -221,17 +226,17 @@ TEST_F(OrdersTest, DraggingFromOutOfReachOntoReachMovesOncePerPress)
     CShip* ship = play::AddShip(5, 5);
     ship->ap = 2;
     PressOnTile(8, 5);  // three away
-    ship->Think();
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 5);
 
-    stSelected = Map->At(7, 5);  // the button is still held
-    ship->Think();
+    stSelected = GWorld.Map->At(7, 5);  // the button is still held
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 7);
     EXPECT_EQ(ship->ap, 0);
 
     ship->ap = 2;  // even with points left, the same press gives no second move
-    stSelected = Map->At(8, 5);
-    ship->Think();
+    stSelected = GWorld.Map->At(8, 5);
+    ShipThink(*ship);
     EXPECT_EQ(ship->x, 7);
 }
 
@@ -257,11 +262,11 @@ TEST_F(OrdersTest, EveryMoveSendsTheWholeShip)
     CShip* ship = play::AddShip(5, 5);
     ship->gold = 77;
     PressOnTile(6, 5);
-    ship->Think();
+    ShipThink(*ship);
     PressOnTile(6, 4);
-    ship->Think();
+    ShipThink(*ship);
     PressOnTile(9, 9);  // out of reach: nothing sent
-    ship->Think();
+    ShipThink(*ship);
 
     const auto states = play::DecodeAll<SShipState>(observer.Received());
     ASSERT_EQ(states.size(), 2u);
@@ -305,19 +310,19 @@ TEST_P(WhaleClickTest, OnlyABigArmedShipAttacksAndNoShipEntersTheWhalesTile)
     ship->size = static_cast<short>(c.size);
     ship->harpoons = c.harpoons;
     ship->ap = 3;
-    Whale->x = 8;
-    Whale->y = 5;
+    GWorld.Whale->x = 8;
+    GWorld.Whale->y = 5;
 
     key[KEY_ENTER] = 1;  // closes the result screen at its first frame
     srand(EscapeSeed);
     PressOnTile(8, 5);
-    ship->Think();
+    ShipThink(*ship);
 
     EXPECT_EQ(ship->x, 5);
     EXPECT_EQ(ship->y, 5);
     EXPECT_FALSE(LB_Hold) << "neither an attack nor a refusal uses up the press";
-    EXPECT_EQ(Whale->x, 8);
-    EXPECT_EQ(Whale->y, 5);
+    EXPECT_EQ(GWorld.Whale->x, 8);
+    EXPECT_EQ(GWorld.Whale->y, 5);
     const auto messages = observer.Received();
     if (c.attacks) {
         EXPECT_EQ(ship->ap, 0);
@@ -332,7 +337,7 @@ TEST_P(WhaleClickTest, OnlyABigArmedShipAttacksAndNoShipEntersTheWhalesTile)
         EXPECT_EQ(ship->harpoons, c.harpoons);
         EXPECT_TRUE(messages.empty());
     }
-    EXPECT_TRUE(Game);
+    EXPECT_TRUE(GNet.Game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, WhaleClickTest,
@@ -350,10 +355,10 @@ TEST_F(OrdersTest, TheWhaleOutOfReachIsNotAttacked)
     ship->size = 5;
     ship->harpoons = 1;
     ship->ap = 2;
-    Whale->x = 8;
-    Whale->y = 5;
+    GWorld.Whale->x = 8;
+    GWorld.Whale->y = 5;
     PressOnTile(8, 5);
-    ship->Think();
+    ShipThink(*ship);
     EXPECT_EQ(ship->harpoons, 1);
     EXPECT_EQ(ship->ap, 2);
 }

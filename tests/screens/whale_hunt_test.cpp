@@ -4,15 +4,20 @@
 
 #include <cstdlib>
 
-#include "game/map.h"
-#include "platform/text.h"
-#include "game/game_state.h"
 #include "app/main_loop.h"
-#include "support/loopback_observer.h"
-#include "support/play_world.h"
+#include "game/map.h"
+#include "game/orders.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/session.h"
+#include "platform/text.h"
+#include "screens/orders.h"
 #include "screens/whale_hunt.h"
+#include "screens/widgets.h"
+#include "support/loopback_observer.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -30,8 +35,8 @@ protected:
         ship->size = 5;
         ship->harpoons = 1;
         ship->ap = 3;
-        Whale->x = 7;
-        Whale->y = 6;
+        GWorld.Whale->x = 7;
+        GWorld.Whale->y = 6;
     }
 
     // Enter closes the result screen at its first frame; the pointer rests, pressed, on the victory screen's
@@ -65,10 +70,10 @@ TEST_P(RollTest, ARollOfNinetyOrMoreCapturesAndTheHarpoonIsSpentEitherWay)
 
     EXPECT_EQ(ship->harpoons, 0);
     EXPECT_EQ(ship->ap, 0);
-    EXPECT_EQ(Whale->x, 7) << "an attack neither moves nor removes the whale";
-    EXPECT_EQ(Whale->y, 6);
+    EXPECT_EQ(GWorld.Whale->x, 7) << "an attack neither moves nor removes the whale";
+    EXPECT_EQ(GWorld.Whale->y, 6);
     // The victory screen clears Game when it closes; without a capture the game goes on.
-    EXPECT_EQ(Game, !c.captured);
+    EXPECT_EQ(GNet.Game, !c.captured);
     const auto messages = observer.Received();
     EXPECT_EQ(play::CountId(messages, ID_GAME_WON), c.captured ? 1 : 0);
     EXPECT_EQ(messages.size(), c.captured ? 1u : 0u) << "the ship itself is sent by the order logic";
@@ -114,8 +119,8 @@ TEST_F(HuntTest, ThePressOnAWhaleUnderTheOkButtonClosesTheResultAtOnce)
     srand(2);
     const int first = rand() % 75;
     ASSERT_LT(first + rand() % 75, CaptureRoll) << "seed 2 escapes";
-    Whale->x = 4;
-    Whale->y = 5;
+    GWorld.Whale->x = 4;
+    GWorld.Whale->y = 5;
     ship->x = 4;
     ship->y = 3;
     ship->ap = 2;
@@ -127,7 +132,7 @@ TEST_F(HuntTest, ThePressOnAWhaleUnderTheOkButtonClosesTheResultAtOnce)
     RunTick();  // the order: the attack, and its result screen takes the same press
     EXPECT_EQ(ship->harpoons, 0);
     EXPECT_TRUE(LB_Hold) << "the result screen's OK button used the press";
-    EXPECT_TRUE(Game);
+    EXPECT_TRUE(GNet.Game);
 }
 
 TEST_F(HuntTest, AttackWhaleRollsTwoDrawsOfSeventyFiveAndAdds)
@@ -148,14 +153,14 @@ TEST_F(HuntTest, AttackWhaleRollsTwoDrawsOfSeventyFiveAndAdds)
 
     CloseEveryScreen();
     srand(escape);
-    ship->AttackWhale();
-    EXPECT_TRUE(Game) << "a roll of 89 escapes";
+    AttackWhale(*ship);
+    EXPECT_TRUE(GNet.Game) << "a roll of 89 escapes";
     EXPECT_EQ(ship->harpoons, 0);
 
     ship->harpoons = 1;
     srand(capture);
-    ship->AttackWhale();
-    EXPECT_FALSE(Game) << "a roll of 90 captures and the victory screen ends the game";
+    AttackWhale(*ship);
+    EXPECT_FALSE(GNet.Game) << "a roll of 90 captures and the victory screen ends the game";
     EXPECT_EQ(ship->harpoons, 0);
 }
 
@@ -173,13 +178,13 @@ TEST_F(HuntTest, ACaptureFromTheMapSendsTheEndOfTheGameThenTheShip)
     ASSERT_TRUE(observer.Start());
 
     CloseEveryScreen();
-    stSelected = Map->At(7, 6);
+    stSelected = GWorld.Map->At(7, 6);
     LB_Down = true;
     LB_Hold = false;
     srand(capture);
-    ship->Think();
+    ShipThink(*ship);
 
-    EXPECT_FALSE(Game);
+    EXPECT_FALSE(GNet.Game);
     const auto messages = observer.Received();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0][0], ID_GAME_WON);

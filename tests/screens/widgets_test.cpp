@@ -2,10 +2,12 @@
 
 #include <deque>
 
+#include "net/session.h"
 #include "platform/text.h"
-#include "game/game_state.h"
-#include "support/play_world.h"
 #include "screens/widgets.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "game/game_state.h"
+#include "net/session.h"
+#include "screens/widgets.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace play {
 
@@ -36,30 +39,30 @@ bool WaitFor(CEndpoint* endpoint, unsigned char id, std::vector<SBytes>* others)
 
 bool CLoopbackObserver::Start()
 {
-    Server = CEndpoint::StartServer(0, 4);
-    if (!Server)
+    GNet.Server = CEndpoint::StartServer(0, 4);
+    if (!GNet.Server)
         return false;
-    watcher_ = CEndpoint::Connect("127.0.0.1", Server->LocalPort(), 0);
+    watcher_ = CEndpoint::Connect("127.0.0.1", GNet.Server->LocalPort(), 0);
     if (!watcher_)
         return false;
     // Both sides must know the connection before the host's broadcasts can reach the watcher.
     return WaitFor(watcher_, ID_CONNECTION_REQUEST_ACCEPTED, nullptr) &&
-           WaitFor(Server, ID_NEW_INCOMING_CONNECTION, nullptr);
+           WaitFor(GNet.Server, ID_NEW_INCOMING_CONNECTION, nullptr);
 }
 
 CLoopbackObserver::~CLoopbackObserver()
 {
     delete watcher_;
-    delete Server;
-    Server = nullptr;
+    delete GNet.Server;
+    GNet.Server = nullptr;
 }
 
 std::vector<SBytes> CLoopbackObserver::Received()
 {
     std::vector<SBytes> messages;
-    if (!Server || !watcher_)
+    if (!GNet.Server || !watcher_)
         return messages;
-    Server->Send(&Marker, 1, HIGH_PRIORITY, RELIABLE, 0, UNASSIGNED_PLAYER_ID, true);
+    GNet.Server->Send(&Marker, 1, HIGH_PRIORITY, RELIABLE, 0, UNASSIGNED_PLAYER_ID, true);
     EXPECT_TRUE(WaitFor(watcher_, Marker, &messages)) << "the marker never arrived";
     return messages;
 }

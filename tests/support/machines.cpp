@@ -3,12 +3,16 @@
 #include <chrono>
 #include <thread>
 
-#include "net/hosting.h"
-#include "platform/endpoint.h"
-#include "game/game_state.h"
-#include "support/lossy_relay.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "app/main_loop.h"
+#include "net/hosting.h"
+#include "net/session.h"
+#include "platform/endpoint.h"
+#include "screens/widgets.h"
+#include "support/lossy_relay.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace play {
 
@@ -21,15 +25,15 @@ void CMachines::Clear()
 {
     for (SMachine* m : all) {
         On(*m, [] {
-            delete Server;
-            delete Client;
-            Server = nullptr;
-            Client = nullptr;
-            for (CShip* s : GShip)
+            delete GNet.Server;
+            delete GNet.Client;
+            GNet.Server = nullptr;
+            GNet.Client = nullptr;
+            for (CShip* s : GWorld.GShip)
                 delete s;
-            GShip.clear();
-            delete Whale;
-            Whale = nullptr;
+            GWorld.GShip.clear();
+            delete GWorld.Whale;
+            GWorld.Whale = nullptr;
         });
         delete m->relay;
         delete m;
@@ -39,17 +43,11 @@ void CMachines::Clear()
 
 void CMachines::Swap(SMachine& m)
 {
-    std::swap(GShip, m.ships);
-    std::swap(Whale, m.whale);
-    std::swap(GTurn, m.turn);
-    std::swap(GTurnNR, m.turnNR);
-    std::swap(PlayerID, m.playerId);
-    std::swap(isServer, m.server);
-    std::swap(Server, m.host);
-    std::swap(Client, m.client);
-    std::swap(NetStatus, m.status);
+    std::swap(GWorld.GShip, m.ships);
+    std::swap(GWorld.Whale, m.whale);
+    std::swap(GWorld.GTurn, m.turn);
+    std::swap(GWorld.GTurnNR, m.turnNR);
     std::swap(GNet, m.net);
-    std::swap(Game, m.game);
 }
 
 void CMachines::On(SMachine& m, const std::function<void()>& body)
@@ -63,14 +61,15 @@ SMachine& CMachines::AddHost(const std::string& player, unsigned version)
 {
     SMachine* m = new SMachine;
     m->name = player;
-    m->server = true;
+    m->net.isServer = true;
+    m->net.Game = true;
     m->whale = new CWhale(rand() % 13 + 1, rand() % 13 + 1, rand() % 4, 5);
     all.push_back(m);
     On(*m, [&] {
-        AddPlayer(0, player);
-        Server = CEndpoint::StartServer(0, MaxClients, version);
-        if (Server)
-            port_ = Server->LocalPort();
+        AddPlayer(GWorld, 0, player);
+        GNet.Server = CEndpoint::StartServer(0, MaxClients, version);
+        if (GNet.Server)
+            port_ = GNet.Server->LocalPort();
     });
     return *m;
 }
@@ -79,7 +78,8 @@ SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsign
 {
     SMachine* m = new SMachine;
     m->name = player;
-    m->server = false;
+    m->net.isServer = false;
+    m->net.Game = true;
     m->whale = new CWhale(rand() % 13 + 1, rand() % 13 + 1, rand() % 4, 5);
     all.push_back(m);
     unsigned short port = port_;
@@ -88,8 +88,8 @@ SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsign
         port = m->relay->Port();
     }
     On(*m, [&] {
-        AddPlayer(0, player);
-        Client = CEndpoint::Connect("127.0.0.1", port, 0, version);
+        AddPlayer(GWorld, 0, player);
+        GNet.Client = CEndpoint::Connect("127.0.0.1", port, 0, version);
     });
     return *m;
 }
@@ -100,7 +100,11 @@ bool CMachines::PumpUntil(const std::function<bool()>& done, int milliseconds)
     while (std::chrono::steady_clock::now() < end) {
         for (SMachine* m : all)
             if (!m->paused)
-                On(*m, ProcessNetwork);
+                On(*m, [] {
+                    // A tick of the machine's main loop: the messages, then whatever they made it show.
+                    ProcessNetwork();
+                    ShowWhatHappened();
+                });
         if (done())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -123,10 +127,10 @@ void CMachines::Vanish(SMachine& m)
 void CMachines::Disconnect(SMachine& m)
 {
     On(m, [] {
-        delete Server;
-        delete Client;
-        Server = nullptr;
-        Client = nullptr;
+        delete GNet.Server;
+        delete GNet.Client;
+        GNet.Server = nullptr;
+        GNet.Client = nullptr;
     });
 }
 

@@ -1,8 +1,8 @@
 // Several machines of one network game inside one test program.
 //
-// The game state is process-wide, so each machine keeps its own copy of the parts that differ between machines
-// (the roster, the whale, the turn, its player index and role, its endpoint, its status text and what the network
-// side remembers) and swaps it into the globals while it runs. The sea map, the ports and the offers are the same
+// The running game's world and session are process-wide, so each machine keeps its own copy of the parts that
+// differ between machines (the roster, the whale, the turn, and its whole network session: its player index and
+// role, its endpoint, its status text and what the network side remembers) and swaps it in while it runs. The sea map, the ports and the offers are the same
 // on every machine by construction and are shared.
 //
 // A client can be connected through a relay, so that it can vanish as a machine that is switched off or
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "net/handlers.h"
 #include "net/messages.h"
-#include "net/protocol.h"
+#include "net/session.h"
 
 class CEndpoint;
 class CShip;
@@ -30,13 +31,7 @@ struct SMachine {
     CWhale* whale = nullptr;
     short turn = 0;
     int turnNR = 1;
-    int playerId = 0;
-    bool server = false;
-    CEndpoint* host = nullptr;
-    CEndpoint* client = nullptr;
-    std::string status;
-    SNetState net;
-    bool game = true;
+    SSession net;                     // net.Server on the host, net.Client on a client
     bool paused = false;              // not pumped: it sits in a modal screen, or it has vanished
     CLossyRelay* relay = nullptr;     // between this client and the host, when it can vanish
 };

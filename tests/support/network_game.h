@@ -8,14 +8,16 @@
 #include <tuple>
 #include <vector>
 
-#include "net/messages.h"
-#include "net/protocol.h"
-#include "net/turns.h"
-#include "game/game_state.h"
-#include "support/machines.h"
-#include "support/play_world.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/handlers.h"
+#include "net/messages.h"
+#include "net/session.h"
+#include "screens/widgets.h"
+#include "support/machines.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace play {
 
@@ -44,12 +46,12 @@ protected:
     {
         return Get(m, [] {
             SView v;
-            for (CShip* s : GShip)
+            for (CShip* s : GWorld.GShip)
                 v.ships.emplace_back(s->name, s->id, s->x, s->y, s->size, s->gold);
-            v.whaleX = Whale->x;
-            v.whaleY = Whale->y;
-            v.turn = GTurn;
-            v.turnNR = GTurnNR;
+            v.whaleX = GWorld.Whale->x;
+            v.whaleY = GWorld.Whale->y;
+            v.turn = GWorld.GTurn;
+            v.turnNR = GWorld.GTurnNR;
             return v;
         });
     }
@@ -71,12 +73,12 @@ protected:
             return t;
         };
         for (SMachine* m : net.all)
-            if ((m->host || (m->client && m->net.joined && !m->paused)) && !(View(*m) == View(*host)))
+            if ((m->net.Server || (m->net.Client && m->net.joined && !m->paused)) && !(View(*m) == View(*host)))
                 return m->name + "'s machine shows " + text(View(*m)) + "\nthe host shows " + text(View(*host));
         return "";
     }
 
-    void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->host, nullptr); }
+    void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->net.Server, nullptr); }
     // A client joins; its join is complete on every machine before this returns.
     SMachine& Join(const char* name, bool canVanish = false)
     {
@@ -89,8 +91,8 @@ protected:
     void Refused(const char* name, const std::string& text)
     {
         SMachine& c = net.AddClient(name);
-        EXPECT_TRUE(net.PumpUntil([&] { return Get(c, [] { return NetStatus; }) == text; }))
-            << name << " saw \"" << Get(c, [] { return NetStatus; }) << "\"";
+        EXPECT_TRUE(net.PumpUntil([&] { return Get(c, [] { return GNet.NetStatus; }) == text; }))
+            << name << " saw \"" << Get(c, [] { return GNet.NetStatus; }) << "\"";
         EXPECT_FALSE(c.net.joined);
         EXPECT_EQ(View(c).ships.size(), 1u);
     }
@@ -108,7 +110,7 @@ protected:
     // arrive in the order sent, anything m sent before has been handled everywhere by then.
     void Marker(SMachine& m, int gold)
     {
-        On(m, [&] { GShip[PlayerID]->gold = gold; GShip[PlayerID]->UpdateShip(); });
+        On(m, [&] { GWorld.GShip[GNet.PlayerID]->gold = gold; UpdateShip(*GWorld.GShip[GNet.PlayerID]); });
         ASSERT_TRUE(net.PumpUntil([&] { return AllAgree(); })) << Disagreement();
     }
 

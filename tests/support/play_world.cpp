@@ -4,15 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/startup.h"
 #include "game/map.h"
-#include "net/protocol.h"
-#include "platform/text.h"
-#include "game/game_state.h"
-#include "view/input.h"
-#include "game/world.h"
-#include "support/headless.h"
-#include "screens/widgets.h"
 #include "game/ship.h"
+#include "game/world.h"
+#include "net/handlers.h"
+#include "net/session.h"
+#include "platform/text.h"
+#include "screens/widgets.h"
+#include "support/headless.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace play {
 
@@ -72,10 +74,10 @@ int FishIconColour(int kind)
 
 CShip* AddShip(int x, int y, const char* name)
 {
-    CShip* ship = new CShip(nullptr, static_cast<int>(GShip.size()), name);
+    CShip* ship = new CShip(static_cast<int>(GWorld.GShip.size()), name);
     ship->x = x;
     ship->y = y;
-    GShip.push_back(ship);
+    GWorld.GShip.push_back(ship);
     return ship;
 }
 
@@ -198,8 +200,8 @@ void PlayTest::SetUp()
     ReleaseInput();
     ResetWorldForTests();  // after the shop icons: the offers take their size
     ResetNetworkState();
-    Game = true;
-    isServer = true;
+    GNet.Game = true;
+    GNet.isServer = true;
 }
 
 void PlayTest::TearDown()
@@ -208,7 +210,7 @@ void PlayTest::TearDown()
     ReleaseWorld();
     DeleteWidgets();
     ResetNetworkState();
-    Game = false;
+    GNet.Game = false;
     for (BITMAP** bmp : {&buffer, &cursor, &BMenuBG[0], &BMenuBG[1]})
         Release(*bmp);
     for (BITMAP*& bmp : BFishIcons)
@@ -216,6 +218,8 @@ void PlayTest::TearDown()
     for (BITMAP*& bmp : BBuyIcons)
         Release(bmp);
     for (BITMAP*& bmp : GTile)
+        Release(bmp);
+    for (BITMAP*& bmp : BShip)
         Release(bmp);
 }
 

@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "game/map.h"
-#include "game/game_state.h"
-#include "game/world.h"
-#include "support/headless.h"
 #include "game/ship.h"
+#include "game/world.h"
+#include "net/session.h"
+#include "screens/widgets.h"
+#include "support/headless.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace sea {
 
@@ -45,10 +49,10 @@ inline void ReleaseTiles()
 // A ship placed by hand, without a sprite file.
 inline CShip* AddShip(int x, int y, const char* name = "Tester")
 {
-    CShip* ship = new CShip(nullptr, static_cast<int>(GShip.size()), name);
+    CShip* ship = new CShip(static_cast<int>(GWorld.GShip.size()), name);
     ship->x = x;
     ship->y = y;
-    GShip.push_back(ship);
+    GWorld.GShip.push_back(ship);
     return ship;
 }
 
@@ -113,6 +117,11 @@ protected:
     {
         ReleaseWorld();
         ReleaseTiles();
+        for (BITMAP*& picture : BShip) {
+            if (picture)
+                destroy_bitmap(picture);
+            picture = nullptr;
+        }
         destroy_bitmap(buffer);
         buffer = nullptr;
         mouse_x = 0;

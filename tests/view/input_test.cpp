@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
+#include "net/session.h"
+#include "screens/widgets.h"
 #include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "game/map.h"
-#include "view/ship_labels.h"
-#include "platform/text.h"
-#include "game/game_state.h"
-#include "support/play_world.h"
 #include "game/ship.h"
+#include "net/session.h"
+#include "platform/text.h"
+#include "screens/widgets.h"
+#include "support/play_world.h"
+#include "view/input.h"
+#include "view/resources.h"
+#include "view/ship_labels.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        PlayerID = 4;  // nobody's ship is this machine's unless a test says so
+        GNet.PlayerID = 4;  // nobody's ship is this machine's unless a test says so
     }
     // The name drawn whole at its place, on the plate's own colour (read at the plate's corner).
     static ::testing::AssertionResult NameShown(size_t index, int colour)
@@ -57,7 +60,7 @@ protected:
         const SLabelPlace p = ShipLabelPlace(index);
         if (!p.shown)
             return ::testing::AssertionFailure() << "no label for ship " << index;
-        return play::TextShownAt(Font12, p.textX, p.textY, GShip[index]->name, colour, getpixel(buffer, p.x1, p.y1),
+        return play::TextShownAt(Font12, p.textX, p.textY, GWorld.GShip[index]->name, colour, getpixel(buffer, p.x1, p.y1),
                                  true);
     }
 };
@@ -107,10 +110,10 @@ TEST_F(LabelTest, EveryShipCarriesItsOwnNameAndShipsOnOneTileStack)
 
     DrawShipNames();
 
-    for (size_t i = 0; i < GShip.size(); ++i) {
+    for (size_t i = 0; i < GWorld.GShip.size(); ++i) {
         const SLabelPlace p = ShipLabelPlace(i);
-        const STileRect t = TileOf(*GShip[i]);
-        EXPECT_TRUE(p.shown && p.x1 >= t.x1 && p.x2 <= t.x2 && p.y1 >= t.y1 && p.y2 <= t.y2) << GShip[i]->name;
+        const STileRect t = TileOf(*GWorld.GShip[i]);
+        EXPECT_TRUE(p.shown && p.x1 >= t.x1 && p.x2 <= t.x2 && p.y1 >= t.y1 && p.y2 <= t.y2) << GWorld.GShip[i]->name;
         EXPECT_TRUE(NameShown(i, White));
     }
     EXPECT_EQ(ShipLabelPlace(2).y2 + 1, ShipLabelPlace(0).y1) << "the later ship's name just above";
@@ -122,7 +125,7 @@ TEST_F(LabelTest, TheOwnShipWearsAFrameAndItsNameInTheFramesColour)
     clear_to_color(buffer, ground);
     play::AddShip(2, 3, "Ahab");
     CShip* own = play::AddShip(5, 6, "Stubb");
-    PlayerID = 1;
+    GNet.PlayerID = 1;
 
     DrawShipNames();
 
@@ -134,7 +137,7 @@ TEST_F(LabelTest, TheOwnShipWearsAFrameAndItsNameInTheFramesColour)
         EXPECT_EQ(getpixel(buffer, t.x1 + 32, t.y2 - inset), OwnShipColour()) << "the name leaves the frame whole";
     }
     EXPECT_EQ(getpixel(buffer, t.x1 + 2, t.y1 + 30), ground) << "a frame, not a fill";
-    const STileRect other = TileOf(*GShip[0]);
+    const STileRect other = TileOf(*GWorld.GShip[0]);
     EXPECT_EQ(getpixel(buffer, other.x1, other.y1 + 30), ground) << "only the own ship is framed";
     EXPECT_TRUE(NameShown(1, OwnShipColour()));
     EXPECT_TRUE(NameShown(0, White));
@@ -190,7 +193,7 @@ TEST_F(LabelTest, AShipOffTheVisibleSeaHasNoNameOnIt)
     play::AddShip(10, 5, "Ahab");  // under the panel: 640 to 703
     play::AddShip(5, 0, "Stubb");  // under the top bar once the view is 40 pixels down
     ofY = 40;
-    PlayerID = 0;
+    GNet.PlayerID = 0;
     DrawShipNames();
     EXPECT_FALSE(ShipLabelPlace(0).shown);
     EXPECT_FALSE(ShipLabelPlace(1).shown);

@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "game/port.h"
-#include "view/ship_labels.h"
-#include "view/world_draw.h"
+#include "app/startup.h"
 #include "game/map.h"
+#include "game/port.h"
+#include "game/ship.h"
+#include "game/whale.h"
 #include "platform/text.h"
 #include "support/play_world.h"
 #include "support/sea_world.h"
+#include "view/ship_labels.h"
 #include "view/side_panel.h"
-#include "game/ship.h"
-#include "game/whale.h"
+#include "view/world_draw.h"
 
 namespace {
 
@@ -149,8 +150,8 @@ TEST_F(PanelTest, BarNamesThePlayerToMoveWithTurnGoldAndHarpoons)
     CShip* second = sea::AddShip(4, 4, "Ishmael 100%s%n");
     second->gold = 1234;
     second->harpoons = 2;
-    GTurn = 1; // another player's turn: the bar shows that player, not the local one
-    GTurnNR = 17;
+    GWorld.GTurn = 1; // another player's turn: the bar shows that player, not the local one
+    GWorld.GTurnNR = 17;
     ShowMenu();
 
     BITMAP* expected = Expected({});
@@ -170,7 +171,7 @@ TEST_F(PanelTest, BarNamesThePlayerToMoveWithTurnGoldAndHarpoons)
 
 TEST_F(PanelTest, NetworkStatusShowsInTheFreePartOfTheBarAndStaysThere)
 {
-    NetStatus = "Hosting on 192.168.100.200 and a very long tail of words that does not fit";
+    GNet.NetStatus = "Hosting on 192.168.100.200 and a very long tail of words that does not fit";
     ShowMenu();
     EXPECT_GT(sea::CountOther(buffer, 455, 3, 645, 15, BarColour()), 0) << "first line";
     EXPECT_GT(sea::CountOther(buffer, 455, 17, 645, 29, BarColour()), 0) << "second line";
@@ -181,19 +182,19 @@ TEST_F(PanelTest, NetworkStatusShowsInTheFreePartOfTheBarAndStaysThere)
 
     // A status that fits stays on one line.
     clear_to_color(buffer, Background);
-    NetStatus = "Hosting on 10.0.0.2";
+    GNet.NetStatus = "Hosting on 10.0.0.2";
     ShowMenu();
     EXPECT_GT(sea::CountOther(buffer, 455, 10, 625, 22, BarColour()), 0);
     EXPECT_EQ(sea::CountOther(buffer, 455, 0, 625, 8, BarColour()), 0);
     EXPECT_EQ(sea::CountOther(buffer, 455, 24, 625, 32, BarColour()), 0);
 
     clear_to_color(buffer, Background);
-    NetStatus = "Port Royale";
+    GNet.NetStatus = "Port Royale";
     ShowMenu();
     BITMAP* bar = create_bitmap(800, 600);
     blit(buffer, bar, 0, 0, 0, 0, 800, 600);
     clear_to_color(buffer, Background);
-    NetStatus.clear();
+    GNet.NetStatus.clear();
     ShowMenu();
     int changed = Differences(buffer, bar);
     EXPECT_GT(changed, 0);
@@ -218,7 +219,7 @@ TEST_F(PanelTest, PanelShowsTileInformationOnlyWithASelection)
     ShowMenu();
     EXPECT_EQ(sea::CountColour(buffer, 627, 0, 799, 559, PanelColour()), 173 * 560);
 
-    stSelected = Map->At(2, 2);
+    stSelected = GWorld.Map->At(2, 2);
     clear_to_color(buffer, Background);
     ShowMenu();
     EXPECT_GT(sea::CountOther(buffer, 660, 30, 799, 51, PanelColour()), 0) << "\"Shallow Water\" over the panel";
@@ -228,7 +229,7 @@ TEST_F(PanelTest, PanelShowsTileInformationOnlyWithASelection)
 
 TEST_F(PanelTest, ShallowWaterDescription)
 {
-    ExpectTileInfo(Map->At(2, 2), {{&Font, 660, 30, "Shallow Water"},
+    ExpectTileInfo(GWorld.Map->At(2, 2), {{&Font, 660, 30, "Shallow Water"},
                                    {&Font, 660, 74, "Small Fish: Common"},
                                    {&Font, 660, 96, "Large Fish: Seldom"},
                                    {&Font, 660, 118, "Huge Fish: Very rare"},
@@ -237,7 +238,7 @@ TEST_F(PanelTest, ShallowWaterDescription)
 
 TEST_F(PanelTest, DeepWaterDescription)
 {
-    ExpectTileInfo(Map->At(7, 7), {{&Font, 660, 30, "Deep Water"},
+    ExpectTileInfo(GWorld.Map->At(7, 7), {{&Font, 660, 30, "Deep Water"},
                                    {&Font, 660, 74, "Small Fish: Uncommon"},
                                    {&Font, 660, 96, "Large Fish: Common"},
                                    {&Font, 660, 118, "Huge Fish: Seldom"},
@@ -246,29 +247,29 @@ TEST_F(PanelTest, DeepWaterDescription)
 
 TEST_F(PanelTest, LandDescription)
 {
-    ExpectTileInfo(Map->At(0, 0), {{&Font, 660, 50, "Land"}});
+    ExpectTileInfo(GWorld.Map->At(0, 0), {{&Font, 660, 50, "Land"}});
 }
 
 TEST_F(PanelTest, PortDescriptionNamesTheLastPortOnTheTile)
 {
-    GPort[3]->dockingSpace = 4;
-    GPort[3]->dockingFee = 7;
-    ExpectTileInfo(Map->At(14, 7), {{&Font, 660, 50, "Port Huelva"},
+    GWorld.GPort[3]->dockingSpace = 4;
+    GWorld.GPort[3]->dockingFee = 7;
+    ExpectTileInfo(GWorld.Map->At(14, 7), {{&Font, 660, 50, "Port Huelva"},
                                     {&Font, 660, 94, "Docking Space: 4"},
                                     {&Font, 660, 116, "Docking Fee: 7"}});
 
-    GPort.push_back(new CPort("Port 50%d", 14, 7));
-    GPort.back()->dockingSpace = 1;
-    GPort.back()->dockingFee = 9;
-    ExpectTileInfo(Map->At(14, 7), {{&Font, 660, 50, "Port 50%d"},
+    GWorld.GPort.push_back(new CPort("Port 50%d", 14, 7));
+    GWorld.GPort.back()->dockingSpace = 1;
+    GWorld.GPort.back()->dockingFee = 9;
+    ExpectTileInfo(GWorld.Map->At(14, 7), {{&Font, 660, 50, "Port 50%d"},
                                     {&Font, 660, 94, "Docking Space: 1"},
                                     {&Font, 660, 116, "Docking Fee: 9"}});
 }
 
 TEST_F(PanelTest, PortTileWithoutAPortShowsNoTerrainBlock)
 {
-    Map->SetTile(3, 3, Port);
-    ExpectTileInfo(Map->At(3, 3), {});
+    GWorld.Map->SetTile(3, 3, Port);
+    ExpectTileInfo(GWorld.Map->At(3, 3), {});
     EXPECT_EQ(sea::CountOther(buffer, 0, 0, 799, 599, makecol(255, 255, 255)), 0);
 }
 
@@ -286,7 +287,7 @@ TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
     CShip* b = sea::AddShip(2, 3, "Stubb");
     // Each player's name is centred on x 678, under the helm picture and left of the block's rows.
     const int ahabX = 678 - TextLength(Font, "Ahab") / 2, stubbX = 678 - TextLength(Font, "Stubb") / 2;
-    ExpectTileInfo(Map->At(2, 3), {{&Font, ahabX, 346, "Ahab"},
+    ExpectTileInfo(GWorld.Map->At(2, 3), {{&Font, ahabX, 346, "Ahab"},
                                    {&Font, stubbX, 346, "Stubb"},
                                    {&Font, 710, 270, "ID: 1"},
                                    {&Font, 710, 292, "Size: 3"},
@@ -312,7 +313,7 @@ struct SInk {
 
 SInk NameInk(CShip& ship, const char* name)
 {
-    STile* tile = Map->At(ship.x, ship.y);
+    STile* tile = GWorld.Map->At(ship.x, ship.y);
     ship.name = "";
     clear_to_color(buffer, makecol(255, 255, 255));
     ShowTileInfo(tile);
@@ -369,23 +370,23 @@ TEST_F(PanelTest, APlayersNameStaysUnderTheHelmOnAtMostTwoLines)
 void SetUpPlay()
 {
     CShip* a = sea::AddShip(5, 5, "Ahab");
-    a->sprite = create_bitmap(40, 40);
-    clear_to_color(a->sprite, makecol(250, 250, 250));
-    rectfill(a->sprite, 0, 0, 39, 9, makecol(255, 0, 255));
+    BShip[a->id] = create_bitmap(40, 40);
+    clear_to_color(BShip[a->id], makecol(250, 250, 250));
+    rectfill(BShip[a->id], 0, 0, 39, 9, makecol(255, 0, 255));
     sea::AddShip(9, 4, "Queequeg");
-    Whale->x = 6;
-    Whale->y = 5;
-    stSelected = Map->At(5, 5);
-    NetStatus = "Connecting to 10.0.0.2";
+    GWorld.Whale->x = 6;
+    GWorld.Whale->y = 5;
+    stSelected = GWorld.Map->At(5, 5);
+    GNet.NetStatus = "Connecting to 10.0.0.2";
 }
 
 // The layers one by one, in the order of the frame.
 void DrawLayersByHand()
 {
-    Map->Draw(0, 0);
+    DrawMap(*GWorld.Map, 0, 0);
     DrawPorts();
-    GShip[GTurn]->DrawMoveArea();
-    Whale->Draw();
+    DrawMoveArea(*GWorld.GShip[GWorld.GTurn]);
+    DrawWhale(*GWorld.Whale);
     DrawShips();
     DrawShipNames();
     DrawSelected();
@@ -420,10 +421,10 @@ TEST_F(PanelTest, WorldLayersCoverOneAnother)
 {
     MakePanel();
     SetUpPlay();
-    Whale->x = 4; // the whale inside the reach, then a ship over the whale
-    Whale->y = 5;
-    GShip[1]->x = 4;
-    GShip[1]->y = 5;
+    GWorld.Whale->x = 4; // the whale inside the reach, then a ship over the whale
+    GWorld.Whale->y = 5;
+    GWorld.GShip[1]->x = 4;
+    GWorld.GShip[1]->y = 5;
     clear_to_color(buffer, 0);
     DrawWorld();
 

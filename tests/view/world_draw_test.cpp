@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "game/map.h"
-#include "view/world_draw.h"
-#include "platform/blend.h"
-#include "support/sea_world.h"
+#include "game/port.h"
 #include "game/ship.h"
 #include "game/whale.h"
-#include "game/port.h"
+#include "platform/blend.h"
+#include "support/sea_world.h"
+#include "view/world_draw.h"
 
 namespace {
 
@@ -130,11 +130,11 @@ TEST_P(TerrainViewTest, EveryPixelShowsTheTileUnderIt)
 {
     ofX = GetParam().first;
     ofY = GetParam().second;
-    Map->Draw(0, 0);
+    DrawMap(*GWorld.Map, 0, 0);
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
             const int wx = x + ofX, wy = y + ofY;
-            const int expected = (wx < 960 && wy < 960) ? TileColour(Map->At(wx / 64, wy / 64)->type) : 0;
+            const int expected = (wx < 960 && wy < 960) ? TileColour(GWorld.Map->At(wx / 64, wy / 64)->type) : 0;
             ASSERT_EQ(getpixel(buffer, x, y), expected) << "screen " << x << "," << y;
         }
     }
@@ -148,7 +148,7 @@ TEST_F(SeaTest, TerrainCornersAtAScrolledView)
 {
     ofX = 100;
     ofY = 50;
-    Map->Draw(0, 0);
+    DrawMap(*GWorld.Map, 0, 0);
     // The deep square starts at world (256, 256), screen (156, 206).
     EXPECT_EQ(getpixel(buffer, 156, 206), TileColour(DeepWater));
     EXPECT_EQ(getpixel(buffer, 155, 206), TileColour(ShallowWater));
@@ -164,7 +164,7 @@ TEST_F(SeaTest, TerrainCornersAtAScrolledView)
 
 TEST_F(SeaTest, TerrainWithAnOffsetArgumentIsShiftedToo)
 {
-    Map->Draw(10, 20);
+    DrawMap(*GWorld.Map, 10, 20);
     EXPECT_EQ(getpixel(buffer, 9, 30), 0);
     EXPECT_EQ(getpixel(buffer, 10, 19), 0);
     EXPECT_EQ(getpixel(buffer, 10, 20), TileColour(Land));
@@ -178,7 +178,7 @@ TEST_F(SeaTest, PortImageShowsOverLandWithItsMaskedPixelsLeftOut)
     clear_to_color(buffer, TileColour(Land));
     ofX = 20;
     DrawPorts();
-    for (const auto* port : GPort) {
+    for (const auto* port : GWorld.GPort) {
         const int sx = port->x * 64 - ofX, sy = port->y * 64;
         if (sx < 0 || sx + 63 >= 800 || sy + 63 >= 600)
             continue; // off screen at this view
@@ -195,11 +195,11 @@ TEST_F(SeaTest, ShipsAreDrawnMaskedOnTheirTilesLaterOnesOnTop)
     CShip* a = sea::AddShip(2, 3);
     CShip* b = sea::AddShip(2, 3);
     CShip* c = sea::AddShip(5, 1);
-    a->sprite = create_bitmap(40, 40);
-    clear_to_color(a->sprite, makecol(250, 250, 0));
-    b->sprite = create_bitmap(20, 20);
-    clear_to_color(b->sprite, makecol(0, 250, 250));
-    rectfill(b->sprite, 0, 0, 19, 4, makecol(255, 0, 255)); // see-through top rows
+    BShip[a->id] = create_bitmap(40, 40);
+    clear_to_color(BShip[a->id], makecol(250, 250, 0));
+    BShip[b->id] = create_bitmap(20, 20);
+    clear_to_color(BShip[b->id], makecol(0, 250, 250));
+    rectfill(BShip[b->id], 0, 0, 19, 4, makecol(255, 0, 255)); // see-through top rows
     (void)c;                                                // no sprite: a plain square
 
     clear_to_color(buffer, TileColour(ShallowWater));
@@ -214,11 +214,11 @@ TEST_F(SeaTest, ShipsAreDrawnMaskedOnTheirTilesLaterOnesOnTop)
 
 TEST_F(SeaTest, HighlightBrightensTheSelectedTileAndNothingElse)
 {
-    Map->Draw(0, 0);
+    DrawMap(*GWorld.Map, 0, 0);
     BITMAP* plain = create_bitmap(800, 600);
     blit(buffer, plain, 0, 0, 0, 0, 800, 600);
 
-    stSelected = Map->At(5, 6);
+    stSelected = GWorld.Map->At(5, 6);
     DrawSelected();
     const int sx = 5 * 64, sy = 6 * 64;
     for (int y = sy; y < sy + 64; y += 9) {
@@ -243,21 +243,21 @@ TEST_F(SeaTest, HighlightBrightensTheSelectedTileAndNothingElse)
 TEST_F(SeaTest, HighlightBrightensAShipAndTheWhaleOnTheTile)
 {
     CShip* ship = sea::AddShip(4, 4);
-    ship->sprite = create_bitmap(32, 32);
-    clear_to_color(ship->sprite, makecol(90, 60, 30));
-    Whale->x = 5;
-    Whale->y = 4;
-    stSelected = Map->At(4, 4);
-    Map->Draw(0, 0);
-    Whale->Draw();
+    BShip[ship->id] = create_bitmap(32, 32);
+    clear_to_color(BShip[ship->id], makecol(90, 60, 30));
+    GWorld.Whale->x = 5;
+    GWorld.Whale->y = 4;
+    stSelected = GWorld.Map->At(4, 4);
+    DrawMap(*GWorld.Map, 0, 0);
+    DrawWhale(*GWorld.Whale);
     DrawShips();
     DrawSelected();
     const int onShip = getpixel(buffer, 4 * 64 + 10, 4 * 64 + 10);
     EXPECT_GT(sea::Red(onShip), 90);
     EXPECT_GT(sea::Blue(onShip), 30);
 
-    stSelected = Map->At(5, 4);
-    Whale->Draw();
+    stSelected = GWorld.Map->At(5, 4);
+    DrawWhale(*GWorld.Whale);
     DrawSelected();
     const int onWhale = getpixel(buffer, 5 * 64 + 10, 4 * 64 + 10);
     EXPECT_GT(sea::Red(onWhale), 200);
@@ -266,7 +266,7 @@ TEST_F(SeaTest, HighlightBrightensAShipAndTheWhaleOnTheTile)
 
 TEST_F(SeaTest, NothingIsHighlightedWithoutASelection)
 {
-    Map->Draw(0, 0);
+    DrawMap(*GWorld.Map, 0, 0);
     BITMAP* plain = create_bitmap(800, 600);
     blit(buffer, plain, 0, 0, 0, 0, 800, 600);
     DrawSelected();
@@ -282,13 +282,13 @@ TEST_F(SeaTest, ReachOverlayShadesWaterWithinActionPoints)
 {
     CShip* ship = sea::AddShip(5, 5);
     ship->ap = 2;
-    Map->Draw(0, 0);
-    ship->DrawMoveArea();
+    DrawMap(*GWorld.Map, 0, 0);
+    DrawMoveArea(*ship);
     int shaded = 0;
     for (int ty = 0; ty < 9; ++ty) {
         for (int tx = 0; tx < 10; ++tx) {
             const int d = std::abs(tx - 5) + std::abs(ty - 5);
-            const int kind = Map->At(tx, ty)->type;
+            const int kind = GWorld.Map->At(tx, ty)->type;
             const int pixel = getpixel(buffer, tx * 64 + 32, ty * 64 + 32);
             const bool isShaded = pixel != TileColour(kind);
             EXPECT_EQ(isShaded, d >= 1 && d <= 2 && kind > 0) << tx << "," << ty;
@@ -305,17 +305,17 @@ TEST_F(SeaTest, ReachOverlayIsOrangeOnOtherMachinesAndAbsentForShipsNotToMove)
 {
     CShip* first = sea::AddShip(3, 3);
     CShip* second = sea::AddShip(7, 6);
-    PlayerID = 1; // this machine plays the second ship; the first is to move
-    Map->Draw(0, 0);
-    first->DrawMoveArea();
-    second->DrawMoveArea();
+    GNet.PlayerID = 1; // this machine plays the second ship; the first is to move
+    DrawMap(*GWorld.Map, 0, 0);
+    DrawMoveArea(*first);
+    DrawMoveArea(*second);
     const int orange = getpixel(buffer, 4 * 64 + 32, 3 * 64 + 32);
     EXPECT_GT(sea::Red(orange), sea::Red(TileColour(ShallowWater)));
     EXPECT_EQ(getpixel(buffer, 8 * 64 + 32, 6 * 64 + 32), TileColour(DeepWater)) << "not the ship to move";
 
     first->ap = 0;
-    Map->Draw(0, 0);
-    first->DrawMoveArea();
+    DrawMap(*GWorld.Map, 0, 0);
+    DrawMoveArea(*first);
     EXPECT_EQ(getpixel(buffer, 4 * 64 + 32, 3 * 64 + 32), TileColour(ShallowWater));
 }
 

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "game/buy.h"
-#include "game/game_state.h"
+#include "game/ship.h"
+#include "net/session.h"
+#include "screens/port_screen.h"
+#include "screens/widgets.h"
 #include "support/loopback_observer.h"
 #include "support/play_world.h"
-#include "game/ship.h"
+#include "view/input.h"
+#include "view/resources.h"
 
 namespace {
 
@@ -20,9 +24,9 @@ protected:
     {
         PlayTest::SetUp();
         ship = play::AddShip(7, 0, "Queequeg");
-        ASSERT_EQ(Buy.size(), 2u);
-        sizeOffer = Buy[0];
-        harpoonOffer = Buy[1];
+        ASSERT_EQ(GWorld.Buy.size(), 2u);
+        sizeOffer = GWorld.Buy[0];
+        harpoonOffer = GWorld.Buy[1];
     }
 
     // A fresh press in the middle of an offer's icon.
@@ -34,8 +38,8 @@ protected:
 
     static void DrawOffers()
     {
-        for (CBuy* offer : Buy)
-            offer->Draw();
+        for (CBuy* offer : GWorld.Buy)
+            DrawOffer(*offer);
     }
 
     CShip* ship = nullptr;
@@ -95,7 +99,7 @@ TEST_P(UpgradeTest, ABiggerShipGetsTheValuesOfItsNewSize)
     ship->fishOther = 2;
     ship->cargo = 5;
     PressOn(sizeOffer);
-    sizeOffer->Draw();
+    DrawOffer(*sizeOffer);
 
     EXPECT_EQ(ship->gold, 0);
     EXPECT_EQ(ship->size, c.from + 1);
@@ -123,14 +127,14 @@ TEST_F(ShopTest, TooLittleGoldBuysNothingAndLeavesThePressOpen)
     ASSERT_TRUE(observer.Start());
     ship->gold = 499;
     PressOn(sizeOffer);
-    sizeOffer->Draw();
+    DrawOffer(*sizeOffer);
     EXPECT_EQ(ship->gold, 499);
     EXPECT_EQ(ship->size, 1);
     EXPECT_FALSE(LB_Hold);
 
     ship->gold = 1499;
     PressOn(harpoonOffer);
-    harpoonOffer->Draw();
+    DrawOffer(*harpoonOffer);
     EXPECT_EQ(ship->harpoons, 0);
     EXPECT_TRUE(observer.Received().empty());
 }
@@ -139,7 +143,7 @@ TEST_F(ShopTest, AHarpoonAddsOneHarpoonAndNothingElse)
 {
     ship->gold = 1600;
     PressOn(harpoonOffer);
-    harpoonOffer->Draw();
+    DrawOffer(*harpoonOffer);
     EXPECT_EQ(ship->gold, 100);
     EXPECT_EQ(ship->harpoons, 1);
     EXPECT_EQ(ship->size, 1);
@@ -190,13 +194,13 @@ TEST_F(ShopTest, OnlyTheInsideOfTheIconTakesTheClick)
     for (const auto& p : points) {
         play::ReleaseButton();
         play::PressAt(p[0], p[1]);
-        sizeOffer->Draw();
+        DrawOffer(*sizeOffer);
         EXPECT_EQ(ship->size, 1) << p[0] << "," << p[1];
         EXPECT_FALSE(LB_Hold);
     }
     play::ReleaseButton();
     play::PressAt(174, 221);
-    sizeOffer->Draw();
+    DrawOffer(*sizeOffer);
     EXPECT_EQ(ship->size, 2);
 }
 

@@ -1,0 +1,85 @@
+#include "net/session.h"
+
+#include "game/ship.h"
+#include "game/turns.h"
+#include "game/whale.h"
+#include "net/messages.h"
+
+SSession GNet;
+SWorld GWorld;
+
+CEndpoint* Endpoint()
+{
+    return GNet.Server ? GNet.Server : GNet.Client;
+}
+
+void SendToOthers(const std::vector<unsigned char>& bytes)
+{
+    if (CEndpoint* ep = Endpoint())
+        SendMessage(*ep, bytes);
+}
+
+void UpdateShip(const CShip& ship)
+{
+    // Once a joined client has sent its own ship, that is the ship: the host's copy in a join reply that may still
+    // be on its way is older, and taking it would leave this machine with another ship than everybody else.
+    if (GNet.Client && GNet.joined && ship.id == GNet.PlayerID)
+        GNet.ownShipTaken = true;
+    SendToOthers(Encode(StateOf(ship)));
+}
+
+void SendTurnState()
+{
+    STurnState m;
+    m.whaleX = GWorld.Whale->x;
+    m.whaleY = GWorld.Whale->y;
+    m.whaleSpeed = GWorld.Whale->speed;
+    m.turn = GWorld.GTurn;
+    m.turnNR = GWorld.GTurnNR;
+    SendToOthers(Encode(m));
+}
+
+void SendGameWon()
+{
+    SendToOthers(Encode(SGameWon{}));
+}
+
+void TurnSummary()
+{
+    // The whale moves on the machine that ends the turn, with its random numbers; the others take the result.
+    if (GWorld.Whale)
+        GWorld.Whale->Move(GWorld.Map, GWorld.GShip);
+
+    // The ending ship goes out with the action points it has left; its next turn refills them anyway.
+    if (CShip* ending = GWorld.ActiveShip())
+        UpdateShip(*ending);
+
+    AdvanceTurn(GWorld);
+    SendTurnState();
+
+    // A player who has left cannot end a turn; the host ends it for them.
+    if (GNet.isServer)
+        EndDepartedTurns();
+}
+
+void EndDepartedTurns()
+{
+    // The end of turn that runs here comes back to this check, so a run of departed players is passed by.
+    if (GNet.Server && PlayerHasLeft(GWorld.GTurn))
+        TurnSummary();
+}
+
+bool PlayerHasLeft(int index)
+{
+    return GNet.departed.count(index) > 0;
+}
+
+void ResetNetworkState()
+{
+    GNet.connectionPlayer.clear();
+    GNet.departed.clear();
+    GNet.joined = false;
+    GNet.ownShipTaken = false;
+    GNet.won = false;
+    GNet.hostLost = false;
+}
