@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/bitstream.h"
+#include "net/fields.h"
 #include "net/messages.h"
 #include "platform/datagram.h"
 #include "platform/endpoint.h"
@@ -15,47 +16,22 @@ const unsigned char QueryMagic[MagicBytes] = {'T', 'd', 'w', 'Q'};
 const unsigned char AnswerMagic[MagicBytes] = {'T', 'd', 'w', 'A'};
 
 // The fields after the magic, in the order they travel; Encode and Decode both walk these lists.
-template <class Visit> void Fields(SGameQuery& m, Visit& v) { v.Number(m.version); }
+template <class Visit> void Fields(SGameQuery& m, Visit& v) { v(m.version); }
 template <class Visit> void Fields(SGameAnswer& m, Visit& v)
 {
-    v.Number(m.version); v.Text(m.name); v.Count(m.ships); v.Count(m.maxShips);
+    v(m.version); v(m.name); v(SByte{m.ships}); v(SByte{m.maxShips});
 }
 
-struct SWriter {
-    BitStream& out;
-    void Number(int value) { out.Write(static_cast<int32_t>(value)); }
-    void Text(const std::string& text) { out.WriteText(text); }
-    void Count(int value) { out.Write(static_cast<uint8_t>(std::clamp(value, 0, 255))); }
-};
-
-struct SReader {
-    BitStream& in;
-    bool ok = true;
-    void Number(int& value)
-    {
-        int32_t raw;
-        ok = ok && in.Read(raw);
-        if (ok)
-            value = raw;
-    }
-    void Text(std::string& text) { ok = ok && in.ReadText(text); }
-    void Count(int& value)
-    {
-        uint8_t raw;
-        ok = ok && in.Read(raw);
-        if (ok)
-            value = raw;
-    }
+struct SWalk {
+    template <class Message, class Visit> void operator()(Message& m, Visit& v) const { Fields(m, v); }
 };
 
 template <class Message> std::vector<unsigned char> EncodeAny(const Message& message, const unsigned char* magic)
 {
-    Message copy = message;
     BitStream out;
     for (size_t i = 0; i < MagicBytes; ++i)
         out.Write(static_cast<uint8_t>(magic[i]));
-    SWriter writer{out};
-    Fields(copy, writer);
+    WriteFields(out, message, SWalk{});
     return std::vector<unsigned char>(out.Data(), out.Data() + out.Length());
 }
 
@@ -65,13 +41,7 @@ bool DecodeAny(const unsigned char* data, size_t length, const unsigned char* ma
     if (!data || length < MagicBytes || std::memcmp(data, magic, MagicBytes) != 0)
         return false;
     BitStream in(data + MagicBytes, length - MagicBytes);
-    Message decoded;
-    SReader reader{in};
-    Fields(decoded, reader);
-    if (!reader.ok || in.Remaining() != 0)
-        return false;
-    message = decoded;
-    return true;
+    return ReadFields(in, message, SWalk{});
 }
 
 bool Printable(const std::string& text)

@@ -4,6 +4,7 @@
 
 #include "game/ship.h"
 #include "net/bitstream.h"
+#include "net/fields.h"
 
 const SMessageKind GMessageKinds[MessageKindCount] = {
     {ID_PLAYER_JOIN, "ID_PLAYER_JOIN", HIGH_PRIORITY, RELIABLE, 0},
@@ -42,41 +43,16 @@ template <class Visit> void Fields(SShipState& m, Visit& v)
     v(m.cargo); v(m.cargoMax); v(m.gold); v(m.harpoons);
 }
 
-struct SWriter {
-    BitStream& out;
-    void operator()(int value) { out.Write(static_cast<int32_t>(value)); }
-    void operator()(short value) { out.Write(static_cast<int16_t>(value)); }
-    void operator()(const std::string& text) { out.WriteText(text); }
-};
-
-// Stops at the first field that is missing; the fields read until then are thrown away with the record copy.
-struct SReader {
-    BitStream& in;
-    bool ok = true;
-    void operator()(int& value)
-    {
-        int32_t raw;
-        ok = ok && in.Read(raw);
-        if (ok)
-            value = raw;
-    }
-    void operator()(short& value)
-    {
-        int16_t raw;
-        ok = ok && in.Read(raw);
-        if (ok)
-            value = raw;
-    }
-    void operator()(std::string& text) { ok = ok && in.ReadText(text); }
+// The fields of any message: the list above for its record type.
+struct SWalk {
+    template <class Message, class Visit> void operator()(Message& m, Visit& v) const { Fields(m, v); }
 };
 
 template <class Message> std::vector<unsigned char> EncodeAny(const Message& message)
 {
-    Message copy = message;
     BitStream out;
     out.Write(static_cast<uint8_t>(Message::Id));
-    SWriter writer{out};
-    Fields(copy, writer);
+    WriteFields(out, message, SWalk{});
     return std::vector<unsigned char>(out.Data(), out.Data() + out.Length());
 }
 
@@ -84,15 +60,7 @@ template <class Message> bool DecodeAny(const unsigned char* data, size_t length
 {
     BitStream in(data, length);
     uint8_t id;
-    if (!in.Read(id) || id != Message::Id)
-        return false;
-    Message decoded;
-    SReader reader{in};
-    Fields(decoded, reader);
-    if (!reader.ok || in.Remaining() != 0)
-        return false;
-    message = decoded;
-    return true;
+    return in.Read(id) && id == Message::Id && ReadFields(in, message, SWalk{});
 }
 
 } // namespace

@@ -14,46 +14,19 @@
 #include "platform/text.h"
 #include "screens/widgets.h"
 #include "support/loopback_observer.h"
+#include "support/fishing_world.h"
 #include "support/play_world.h"
 #include "view/input.h"
 #include "view/resources.h"
 
 namespace {
 
-using play::PlayTest;
-
-// Tiles of the standard sea.
-const int ShallowX = 2, ShallowY = 2;
-const int DeepX = 7, DeepY = 7;
-
-// The first n numbers the runtime's generator gives after this seed.
-std::vector<int> Draws(unsigned seed, int n)
-{
-    srand(seed);
-    std::vector<int> d;
-    for (int i = 0; i < n; ++i)
-        d.push_back(rand());
-    return d;
-}
-
-class FishingTest : public PlayTest {
-protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        ship = play::AddShip(ShallowX, ShallowY, "Ishmael");
-        GWorld.Whale->x = 12;
-        GWorld.Whale->y = 12;
-    }
-
-    SCatch CatchWithSeed(unsigned seed, int x, int y)
-    {
-        srand(seed);
-        return DrawCatch(*ship, GWorld.Map->At(x, y));
-    }
-
-    CShip* ship = nullptr;
-};
+using fishing::DeepX;
+using fishing::DeepY;
+using fishing::Draws;
+using fishing::FishingTest;
+using fishing::ShallowX;
+using fishing::ShallowY;
 
 // --- The bands ---------------------------------------------------------------------------------------------------
 

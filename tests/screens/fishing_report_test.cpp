@@ -16,46 +16,19 @@
 #include "screens/fishing_report.h"
 #include "screens/widgets.h"
 #include "support/loopback_observer.h"
+#include "support/fishing_world.h"
 #include "support/play_world.h"
 #include "view/input.h"
 #include "view/resources.h"
 
 namespace {
 
-using play::PlayTest;
+using fishing::DeepX;
+using fishing::DeepY;
+using fishing::ShallowX;
+using fishing::ShallowY;
 
-// Tiles of the standard sea.
-const int ShallowX = 2, ShallowY = 2;
-const int DeepX = 7, DeepY = 7;
-
-// The first n numbers the runtime's generator gives after this seed.
-std::vector<int> Draws(unsigned seed, int n)
-{
-    srand(seed);
-    std::vector<int> d;
-    for (int i = 0; i < n; ++i)
-        d.push_back(rand());
-    return d;
-}
-
-class FishingReportTest : public PlayTest {
-protected:
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        ship = play::AddShip(ShallowX, ShallowY, "Ishmael");
-        GWorld.Whale->x = 12;
-        GWorld.Whale->y = 12;
-    }
-
-    SCatch CatchWithSeed(unsigned seed, int x, int y)
-    {
-        srand(seed);
-        return DrawCatch(*ship, GWorld.Map->At(x, y));
-    }
-
-    CShip* ship = nullptr;
-};
+class FishingReportTest : public fishing::FishingTest {};
 
 
 // --- The action and its report ------------------------------------------------------------------------------------
