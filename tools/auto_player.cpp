@@ -22,9 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
-#include <mutex>
-#include <queue>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +34,7 @@
 #include "game/ship.h"
 #include "game/whale.h"
 #include "game/world.h"
+#include "line_io.h"
 #include "net/handlers.h"
 #include "net/hosting.h"
 #include "net/session.h"
@@ -48,35 +46,7 @@
 
 namespace {
 
-std::mutex commandLock;
-std::queue<std::string> commands;
-
-void ReadCommands()
-{
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::lock_guard<std::mutex> hold(commandLock);
-        commands.push(line);
-    }
-    std::lock_guard<std::mutex> hold(commandLock);
-    commands.push("quit");
-}
-
-std::string NextCommand()
-{
-    std::lock_guard<std::mutex> hold(commandLock);
-    if (commands.empty())
-        return "";
-    std::string line = commands.front();
-    commands.pop();
-    return line;
-}
-
-void Say(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
+CCommandLines commands;
 
 long ResidentKiB()
 {
@@ -261,7 +231,7 @@ int main(int argc, char** argv)
         return 1;
     }
     GNet.Game = true;
-    std::thread(ReadCommands).detach();
+    commands.Start();
 
     // A client waits a moment after its join reply so that the roster and turn that follow it are in.
     bool joined = false;
@@ -292,7 +262,7 @@ int main(int argc, char** argv)
         if (joined && settled && active && GWorld.GTurn == GNet.PlayerID && GWorld.GTurnNR < lastTurn)
             PlayTurn(*active);
 
-        const std::string command = NextCommand();
+        const std::string command = commands.Next();
         if (command == "state")
             Say(StateLine());
         else if (command == "memory")

@@ -210,19 +210,11 @@ void Add32(BITMAP* bmp, int x1, int y1, int x2, int y2, uint32_t colour, uint32_
 template <class TBlend>
 void FillSlow(BITMAP* bmp, int x1, int y1, int x2, int y2, int colour, uint32_t fact)
 {
-    const int depth = bitmap_color_depth(bmp);
-    const uint32_t r = uint32_t(getr_depth(depth, colour));
-    const uint32_t g = uint32_t(getg_depth(depth, colour));
-    const uint32_t b = uint32_t(getb_depth(depth, colour));
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            const int d = getpixel(bmp, x, y);
-            putpixel(bmp, x, y,
-                     makecol_depth(depth, int(TBlend::Apply(r, uint32_t(getr_depth(depth, d)), fact, 255)),
-                                   int(TBlend::Apply(g, uint32_t(getg_depth(depth, d)), fact, 255)),
-                                   int(TBlend::Apply(b, uint32_t(getb_depth(depth, d)), fact, 255))));
-        }
-    }
+    const SChannels channels(bitmap_color_depth(bmp), colour);
+    const auto blend = [fact](uint32_t c, uint32_t d) { return TBlend::Apply(c, d, fact, 255); };
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            channels.MixInto(bmp, x, y, blend);
 }
 
 // Puts the corners in order, clips, and hands the rectangle to the routine for the bitmap's depth.

@@ -85,3 +85,26 @@ struct SPixels32 {
     static uint32_t Get(const uint8_t* line, int x) { return reinterpret_cast<const uint32_t*>(line)[x]; }
     static void Put(uint8_t* line, int x, uint32_t v) { reinterpret_cast<uint32_t*>(line)[x] = v; }
 };
+
+// The slow path for bitmaps without direct pixel access, through the library's pixel calls: a colour split into
+// its three channels on the 0 to 255 scale, and one pixel mixed with it channel by channel, `mix(colour channel,
+// pixel channel)` giving each new channel.
+struct SChannels {
+    SChannels(int depth, int colour)
+        : depth(depth), c{uint32_t(getr_depth(depth, colour)), uint32_t(getg_depth(depth, colour)),
+                          uint32_t(getb_depth(depth, colour))}
+    {
+    }
+
+    template <class TMix> void MixInto(BITMAP* bmp, int x, int y, TMix mix) const
+    {
+        const int d = getpixel(bmp, x, y);
+        putpixel(bmp, x, y,
+                 makecol_depth(depth, int(mix(c[0], uint32_t(getr_depth(depth, d)))),
+                               int(mix(c[1], uint32_t(getg_depth(depth, d)))),
+                               int(mix(c[2], uint32_t(getb_depth(depth, d))))));
+    }
+
+    int depth;
+    uint32_t c[3];
+};

@@ -234,10 +234,7 @@ void StampGlyphSlow(BITMAP* bmp, const SGlyph& glyph, int gx, int gy, int colour
     int y2 = gy + glyph.rows - 1;
     if (glyph.width == 0 || !ClipToBitmap(bmp, x1, y1, x2, y2))
         return;
-    const int depth = bitmap_color_depth(bmp);
-    const uint32_t r = uint32_t(getr_depth(depth, colour));
-    const uint32_t g = uint32_t(getg_depth(depth, colour));
-    const uint32_t b = uint32_t(getb_depth(depth, colour));
+    const SChannels channels(bitmap_color_depth(bmp), colour);
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
             const uint32_t a = glyph.coverage[size_t(y - gy) * size_t(glyph.width) + size_t(x - gx)];
@@ -247,11 +244,7 @@ void StampGlyphSlow(BITMAP* bmp, const SGlyph& glyph, int gx, int gy, int colour
                 putpixel(bmp, x, y, colour);
                 continue;
             }
-            const int dest = getpixel(bmp, x, y);
-            putpixel(bmp, x, y,
-                     makecol_depth(depth, int(Mix(r, uint32_t(getr_depth(depth, dest)), a)),
-                                   int(Mix(g, uint32_t(getg_depth(depth, dest)), a)),
-                                   int(Mix(b, uint32_t(getb_depth(depth, dest)), a))));
+            channels.MixInto(bmp, x, y, [a](uint32_t c, uint32_t d) { return Mix(c, d, a); });
         }
     }
 }

@@ -34,6 +34,12 @@ VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
 VIEW_KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"),
              (320, 340): ("Right", "Down")}
 
+
+def dist(a, b):
+    """The grid distance between two tiles: columns plus rows."""
+    return abs(a[0] - b[0]) + abs(a[1] - b[1])
+
+
 OWN = (255, 230, 0)  # the frame and the name of a player's own ship, on that player's screen only
 
 

@@ -7,21 +7,18 @@
 // Usage: scripted_player NAME [HOST] [PORT]
 #include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <mutex>
-#include <queue>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "line_io.h"
 #include "net/messages.h"
 #include "platform/endpoint.h"
 
 namespace {
 
-std::mutex commandLock;
-std::queue<std::string> commands;
+CCommandLines commands;
 
 struct SBot {
     std::string name;
@@ -31,23 +28,6 @@ struct SBot {
     SShipState own;
     int x = 7, y = 7;
 };
-
-void ReadCommands()
-{
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        std::lock_guard<std::mutex> hold(commandLock);
-        commands.push(line);
-    }
-    std::lock_guard<std::mutex> hold(commandLock);
-    commands.push("quit");
-}
-
-void Report(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 void Handle(CEndpoint& ep, SBot& bot, const SPacket& p)
 {
@@ -60,7 +40,7 @@ void Handle(CEndpoint& ep, SBot& bot, const SPacket& p)
         join.y = bot.y;
         join.name = bot.name;
         SendMessage(ep, Encode(join));
-        Report("accepted");
+        Say("accepted");
         break;
     }
     case ID_SET_PLAYER_ID: {
@@ -68,21 +48,21 @@ void Handle(CEndpoint& ep, SBot& bot, const SPacket& p)
         if (Decode(d, n, m) && bot.id < 0)
             bot.id = m.index;
         bot.players = 0;
-        Report("id " + std::to_string(bot.id));
+        Say("id " + std::to_string(bot.id));
         break;
     }
     case ID_PLAYER_INFO: {
         SPlayerInfo m;
         if (Decode(d, n, m)) {
             bot.players = m.index + 1;
-            Report("info " + std::to_string(m.index) + " " + std::to_string(m.x) + " " + std::to_string(m.y) + " " +
+            Say("info " + std::to_string(m.index) + " " + std::to_string(m.x) + " " + std::to_string(m.y) + " " +
                    m.name);
         }
         break;
     }
     case ID_TURN_STATE:
         if (Decode(d, n, bot.turn))
-            Report("turn " + std::to_string(bot.turn.turn) + " " + std::to_string(bot.turn.turnNR) + " " +
+            Say("turn " + std::to_string(bot.turn.turn) + " " + std::to_string(bot.turn.turnNR) + " " +
                    std::to_string(bot.turn.whaleX) + " " + std::to_string(bot.turn.whaleY));
         break;
     case ID_SHIP_STATE: {
@@ -94,26 +74,26 @@ void Handle(CEndpoint& ep, SBot& bot, const SPacket& p)
             s << "ship " << m.index << " " << m.x << " " << m.y << " " << m.size << " " << m.ap << " " << m.gold << " "
               << m.harpoons << " " << m.fishSmall << " " << m.fishLarge << " " << m.fishHuge << " " << m.fishOther
               << " " << m.cargo;
-            Report(s.str());
+            Say(s.str());
         }
         break;
     }
     case ID_GAME_WON:
-        Report("won");
+        Say("won");
         break;
     case ID_NO_FREE_INCOMING_CONNECTIONS:
-        Report("full");
+        Say("full");
         break;
     case ID_NAME_TAKEN:
-        Report("taken");
+        Say("taken");
         break;
     case ID_INCOMPATIBLE_PROTOCOL_VERSION:
-        Report("version");
+        Say("version");
         break;
     case ID_CONNECTION_ATTEMPT_FAILED:
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
-        Report("lost");
+        Say("lost");
         break;
     default:
         break;
@@ -132,15 +112,15 @@ bool Act(CEndpoint& ep, SBot& bot, const std::string& line)
         t.turnNR = bot.turn.turnNR + 1;
         bot.turn = t;
         SendMessage(ep, Encode(t));
-        Report("sent turn " + std::to_string(t.turn) + " " + std::to_string(t.turnNR));
+        Say("sent turn " + std::to_string(t.turn) + " " + std::to_string(t.turnNR));
     } else if (word == "ship") {
         in >> bot.own.x >> bot.own.y >> bot.own.gold;
         bot.own.index = bot.id;
         SendMessage(ep, Encode(bot.own));
-        Report("sent ship");
+        Say("sent ship");
     } else if (word == "won") {
         SendMessage(ep, Encode(SGameWon{}));
-        Report("sent won");
+        Say("sent won");
     } else if (word == "quit") {
         return false;
     }
@@ -162,24 +142,17 @@ int main(int argc, char** argv)
 
     CEndpoint* ep = CEndpoint::Connect(host, port, 0, ProtocolVersion);
     if (!ep) {
-        Report("no endpoint");
+        Say("no endpoint");
         return 1;
     }
-    std::thread(ReadCommands).detach();
+    commands.Start();
 
     for (bool running = true; running;) {
         while (SPacket* p = ep->Receive()) {
             Handle(*ep, bot, *p);
             ep->DeallocatePacket(p);
         }
-        std::string line;
-        {
-            std::lock_guard<std::mutex> hold(commandLock);
-            if (!commands.empty()) {
-                line = commands.front();
-                commands.pop();
-            }
-        }
+        const std::string line = commands.Next();
         if (!line.empty())
             running = Act(*ep, bot, line);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

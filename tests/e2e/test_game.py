@@ -8,17 +8,13 @@ shows the victory screen, whose OK ends each program."""
 import os
 import time
 
-from e2e import EDGE, FACE, ROOT, VIEWS, Bot, Image, Run, by_own_ship
+from e2e import EDGE, FACE, ROOT, VIEWS, Bot, Image, Run, by_own_ship, dist
 
 PORTS = [(7, 0), (7, 14), (0, 7), (14, 7)]
 PRICES = [4, 10, 15, 8]
 
 def water_or_port(x, y):
     return (x, y) in PORTS or (1 <= x <= 13 and 1 <= y <= 13)
-
-
-def dist(a, b):
-    return abs(a[0] - b[0]) + abs(a[1] - b[1])
 
 
 run = Run("game")

@@ -12,12 +12,11 @@ import threading
 import time
 import traceback
 
-from e2e import OWN, Run, by_own_ship
+from e2e import OWN, VIEWS, Run, by_own_ship, dist
 
 BOT = os.environ.get("TIDEWATER_BOT", os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..",
                                                    "build", "release", "scripted_player"))
 PORTS = [(7, 0), (7, 14), (0, 7), (14, 7)]
-VIEWS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"), (320, 340): ("Right", "Down")}
 END_TURN, FISH_OR_PORT, REPORT_OK, PORT_OK = (725, 572), (725, 462), (313, 375), (313, 485)
 GOLD_TEXT = (255, 5, 450, 27)    # "Gold: N" in the top bar
 TOP_BAR = (5, 5, 450, 27)        # whose turn, the turn number and the gold
@@ -72,18 +71,6 @@ class Observer:
 
     def at(self, i):
         return self.ships[i]["x"], self.ships[i]["y"]
-
-
-def dist(a, b):
-    return abs(a[0] - b[0]) + abs(a[1] - b[1])
-
-
-def scroll(game, view):
-    h, v = VIEWS[view]
-    game.xdo("keydown", h, v)
-    time.sleep(0.6)
-    game.xdo("keyup", h, v)
-    time.sleep(0.2)
 
 
 def view_showing(tile):
@@ -145,7 +132,7 @@ def step_towards(goal):
     if dist(target, goal) >= dist(here, goal):
         return False
     view, (x1, y1, x2, y2) = view_showing(target)
-    scroll(client, view)
+    client.scroll_to(view)
     client.click((x1 + x2) // 2, (y1 + y2) // 2)
     return run.check(bot.until(lambda: bot.at(1) == target), "the client sailed to %s" % (target,))
 
@@ -183,7 +170,7 @@ def scenario():
     run.check(bot.until(lambda: bot.ships[1]["gold"] > 25 and bot.ships[1]["cargo"] == 0), "the client sold its catch")
     gold = bot.ships[1]["gold"]
     view, _ = view_showing(port)
-    scroll(host, view)
+    host.scroll_to(view)
     host.hover(700, 300)
     gold_before = host.shot("host_before_leaving").region(*GOLD_TEXT)
 
@@ -204,7 +191,7 @@ def scenario():
     # The pointer rests on the same tile on both screens, so the hover highlight is at the same place. The point
     # is off every tile's edge line in each of the four views: a pointer on one selects nothing new.
     for g in (host, again):
-        scroll(g, view)
+        g.scroll_to(view)
         g.hover(20, 310)
     time.sleep(0.5)
     h, c = host.shot("host_after_return"), again.shot("client_after_return")

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "screens/widgets.h"
 #include "support/headless.h"
+#include "support/sea_world.h"
 #include "view/input.h"
 #include "view/resources.h"
 
@@ -59,8 +60,6 @@ void ReleaseInput()
     CloseRequested = false;
 }
 
-const int TileRgb[4][3] = {{60, 140, 40}, {40, 120, 200}, {10, 40, 120}, {150, 110, 70}};
-
 } // namespace
 
 int DialogColour() { return makecol(230, 210, 170); }
@@ -70,15 +69,6 @@ int FishIconColour(int kind)
 {
     static const int rgb[4][3] = {{250, 250, 120}, {120, 250, 250}, {250, 120, 250}, {120, 250, 120}};
     return makecol(rgb[kind][0], rgb[kind][1], rgb[kind][2]);
-}
-
-CShip* AddShip(int x, int y, const char* name)
-{
-    CShip* ship = new CShip(static_cast<int>(GWorld.GShip.size()), name);
-    ship->x = x;
-    ship->y = y;
-    GWorld.GShip.push_back(ship);
-    return ship;
 }
 
 void PressAt(int x, int y)
@@ -194,7 +184,7 @@ void PlayTest::SetUp()
     for (int k = 0; k < 2; ++k)
         BBuyIcons[k] = SolidBitmap(BuyIconSize, BuyIconSize, BuyIconColour());
     for (int k = 0; k < 4; ++k)
-        GTile[k] = SolidBitmap(64, 64, makecol(TileRgb[k][0], TileRgb[k][1], TileRgb[k][2]));
+        GTile[k] = SolidBitmap(64, 64, sea::TileColour(k));
     CreateWidgets();
 
     ReleaseInput();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gfx.h"
+#include "support/sea_world.h"
 
 class CShip;
 class CTextFont;
@@ -21,8 +22,8 @@ int BuyIconColour();              // both shop icons
 constexpr int FishIconSize = 40;
 constexpr int BuyIconSize = 64;
 
-// A ship of player GShip.size() placed by hand, without a sprite file.
-CShip* AddShip(int x, int y, const char* name = "Tester");
+// A ship of player GShip.size() placed by hand, as on the plain sea of the drawing tests.
+using sea::AddShip;
 
 // Press or release the left button with the pointer at (x, y), and let the click latch see it.
 void PressAt(int x, int y);

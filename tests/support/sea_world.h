@@ -46,7 +46,7 @@ inline void ReleaseTiles()
     }
 }
 
-// A ship placed by hand, without a sprite file.
+// A ship of player GShip.size() placed by hand.
 inline CShip* AddShip(int x, int y, const char* name = "Tester")
 {
     CShip* ship = new CShip(static_cast<int>(GWorld.GShip.size()), name);
