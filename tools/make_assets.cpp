@@ -11,7 +11,7 @@
 // the mask colour (magenta), because a blended fringe would show as a pink halo.
 //
 // Sizes the game relies on: tileset 256x64 (land, shallow, deep, port), ship up to 64x64, cursor 16x16, fish
-// icons 40x40, shop icon 80x80, side panel 173x600, dialog 400x300, port screen 400x450.
+// icons 40x40, shop icons 80x80, side panel 173x600, dialog 400x300, port screen 400x450.
 
 #include <algorithm>
 #include <cmath>
@@ -855,8 +855,10 @@ BITMAP* MakeOtherFish()
     return FinishIcon(b);
 }
 
-// The shop's icon: a larger ship with an arrow pointing up.
-BITMAP* MakeBuyIcon()
+// --- shop icons ---------------------------------------------------------------------------------------------
+
+// The shop's offers share a light sky over shallow water, a gold coin in the top left corner and a frame.
+BITMAP* ShopIconCanvas()
 {
     BITMAP* b = NewCanvas(80, 80, 0);
     FillAll(b, [](float x, float y) {
@@ -864,14 +866,11 @@ BITMAP* MakeBuyIcon()
             return Mix(SRgb{246, 236, 206}, SRgb{214, 228, 226}, Clamp01(y / 56));
         return Water(x, y, false);
     });
-    DrawShip(b, 0, 5, 1.05f);
-    // Arrow and coin in the corner.
-    Paint(b, [](BITMAP* m, int c) {
-        Poly(m, {{60, 20}, {68, 8}, {76, 20}, {71.5f, 20}, {71.5f, 30}, {64.5f, 30}, {64.5f, 20}}, c);
-    }, Ink({40, 110, 40}, 1));
-    Paint(b, [](BITMAP* m, int c) {
-        Poly(m, {{62.5f, 19}, {68, 10.5f}, {73.5f, 19}, {70, 19}, {70, 28.5f}, {66, 28.5f}, {66, 19}}, c);
-    }, [](float, float y, SRgb) { return Mix(SRgb{120, 210, 100}, SRgb{60, 150, 60}, Clamp01((y - 10) / 18)); });
+    return b;
+}
+
+void DrawShopCoin(BITMAP* b)
+{
     Paint(b, [](BITMAP* m, int c) { Circle(m, 12, 13, 8, c); }, Ink({130, 90, 20}, 1));
     Paint(b, [](BITMAP* m, int c) { Circle(m, 12, 13, 6.8f, c); },
           [](float x, float y, SRgb) {
@@ -881,11 +880,86 @@ BITMAP* MakeBuyIcon()
         Rect(m, 11, 8.5f, 13, 17.5f, c);
         Rect(m, 8.5f, 12, 15.5f, 14, c);
     }, Ink({150, 100, 20}, 1));
+}
+
+BITMAP* FinishShopIcon(BITMAP* b)
+{
     Paint(b, [](BITMAP* m, int c) {
         Rect(m, 0, 0, 80, 80, c);
         Rect(m, 2, 2, 78, 78, 0);
     }, [](float, float, SRgb) { return SRgb{96, 70, 40}; });
     return FinishIcon(b);
+}
+
+// The bigger-ship offer: a larger ship with an arrow pointing up.
+BITMAP* MakeBuyIcon()
+{
+    BITMAP* b = ShopIconCanvas();
+    DrawShip(b, 0, 5, 1.05f);
+    // Arrow and coin in the corner.
+    Paint(b, [](BITMAP* m, int c) {
+        Poly(m, {{60, 20}, {68, 8}, {76, 20}, {71.5f, 20}, {71.5f, 30}, {64.5f, 30}, {64.5f, 20}}, c);
+    }, Ink({40, 110, 40}, 1));
+    Paint(b, [](BITMAP* m, int c) {
+        Poly(m, {{62.5f, 19}, {68, 10.5f}, {73.5f, 19}, {70, 19}, {70, 28.5f}, {66, 28.5f}, {66, 19}}, c);
+    }, [](float, float y, SRgb) { return Mix(SRgb{120, 210, 100}, SRgb{60, 150, 60}, Clamp01((y - 10) / 18)); });
+    DrawShopCoin(b);
+    return FinishShopIcon(b);
+}
+
+// The harpoon offer: a barbed harpoon aslant across the sky, its line trailing into the sea where the whale's
+// tail shows. Nothing of the ship is in it, so the two offers cannot be taken for each other.
+BITMAP* MakeHarpoonIcon()
+{
+    BITMAP* b = ShopIconCanvas();
+    // The whale's tail, far off on the right.
+    Paint(b, [](BITMAP* m, int c) {
+        Poly(m, {{60, 64}, {62, 54}, {55, 46}, {61.5f, 47.5f}, {65.5f, 51.5f}, {69.5f, 47.5f}, {76, 46},
+                 {69, 54}, {71, 64}}, c);
+    }, [](float, float y, SRgb) { return Mix(SRgb{70, 82, 102}, SRgb{36, 42, 58}, Clamp01((y - 46) / 18)); });
+    Paint(b, [](BITMAP* m, int c) { Ellipse(m, 65.5f, 64, 9, 1.6f, c); }, Ink({244, 250, 250}, 0.85f));
+
+    // The harpoon lies along a line rising to the right; (u, v) run along it and across it from the head's base.
+    const float bx = 60, by = 20, r = std::sqrt(0.5f);
+    auto at = [&](float u, float v) { return std::make_pair(bx + (u + v) * r, by + (-u + v) * r); };
+    auto across = [&](float x, float y) { return ((x - bx) + (y - by)) * r; };
+    // The line, tied on near the shaft's end and hanging in a slack curve into the water.
+    Paint(b, [&](BITMAP* m, int c) {
+        std::vector<std::pair<float, float>> rope;
+        const auto tie = at(-46, 0);
+        for (int i = 0; i <= 20; ++i) {
+            float t = i / 20.0f;
+            rope.push_back({tie.first - 14 * t, tie.second + 2 + 26 * t * t - 5 * std::sin(PI * t)});
+        }
+        Curve(m, rope, 1.6f, c);
+    }, [](float x, float, SRgb) { return Mix(SRgb{206, 176, 118}, SRgb{150, 116, 70}, std::fmod(x * 0.9f, 1.0f)); });
+    // The wooden shaft, lit along its upper side.
+    Paint(b, [&](BITMAP* m, int c) {
+        const auto end = at(-52, 0), start = at(-6, 0);
+        Thick(m, end.first, end.second, start.first, start.second, 4.0f, c);
+    }, [&](float x, float y, SRgb) {
+        return Mix(SRgb{214, 160, 96}, SRgb{112, 70, 36}, Clamp01(across(x, y) / 4.0f + 0.5f));
+    });
+    // Rope lashings where the line is tied and behind the iron.
+    for (float u : {-46.0f, -43.5f, -10.0f})
+        Paint(b, [&](BITMAP* m, int c) {
+            const auto p = at(u, -2.5f), q = at(u, 2.5f);
+            Thick(m, p.first, p.second, q.first, q.second, 1.1f, c);
+        }, Ink({90, 64, 36}, 1));
+    // The iron: a socket round the shaft's tip and a barbed head.
+    auto iron = FPaint([&](float x, float y, SRgb) {
+        return Mix(SRgb{214, 222, 230}, SRgb{70, 78, 92}, Clamp01(across(x, y) / 8 + 0.5f));
+    });
+    Paint(b, [&](BITMAP* m, int c) { Poly(m, {at(-8, 2.6f), at(0, 2.1f), at(0, -2.1f), at(-8, -2.6f)}, c); }, iron);
+    Paint(b, [&](BITMAP* m, int c) {
+        Poly(m, {at(17, 0), at(-5, 7.5f), at(0.5f, 1.9f), at(0.5f, -1.9f), at(-5, -7.5f)}, c);
+    }, iron);
+    Paint(b, [&](BITMAP* m, int c) {
+        Poly(m, {at(17, 0), at(-5, 7.5f), at(0.5f, 1.9f), at(0.5f, -1.9f), at(-5, -7.5f)}, c);
+        Poly(m, {at(15.3f, 0), at(-3.4f, 6.1f), at(1.2f, 1.1f), at(1.2f, -1.1f), at(-3.4f, -6.1f)}, 0);
+    }, Ink({30, 34, 44}, 1));
+    DrawShopCoin(b);
+    return FinishShopIcon(b);
 }
 
 // --- panels and dialogs -------------------------------------------------------------------------------------
@@ -1104,6 +1178,7 @@ int main(int argc, char** argv)
         {"sfish.bmp", MakeSmallFish},   {"lfish.bmp", MakeLargeFish},   {"hfish.bmp", MakeHugeFish},
         {"ofish.bmp", MakeOtherFish},   {"buy_size.bmp", MakeBuyIcon},  {"menu.png", MakePanel},
         {"menu[bg].png", MakeDialog},   {"menu[bg2].png", MakePortBackground},
+        {"buy_harpoon.bmp", MakeHarpoonIcon},
     };
     bool ok = true;
     for (const SJob& job : jobs)
