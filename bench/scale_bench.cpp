@@ -43,6 +43,11 @@ void BM_ScaleBlitRatio(benchmark::State& state)
     destroy_bitmap(dst);
     destroy_bitmap(src);
 }
-BENCHMARK(BM_ScaleBlitRatio)->Args({32, 2})->Args({32, 3})->Args({16, 2})->Args({16, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleBlitRatio)
+    ->Args({32, 2})
+    ->Args({32, 3})
+    ->Args({16, 2})
+    ->Args({16, 3})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

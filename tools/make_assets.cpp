@@ -7,9 +7,9 @@
 //
 // Nothing is read: every image is painted from noise, waves, gradients and the library's drawing primitives,
 // and every sound is mixed from sines, envelopes and filtered noise, with fixed random seeds, so a run always
-// writes the same files. Shapes are drawn four times larger and then
-// shrunk, which smooths their edges; images that the game copies with transparency keep a hard edge against
-// the mask colour (magenta), because a blended fringe would show as a pink halo.
+// writes the same files. Shapes are drawn four times larger and then shrunk, which smooths their edges; images
+// that the game copies with transparency keep a hard edge against the mask colour (magenta), because a blended
+// fringe would show as a pink halo.
 //
 // Sizes the game relies on: tileset 256x64 (land, shallow, deep, port), ship up to 64x64, cursor 16x16, fish
 // icons 40x40, shop icons 80x80, side panel 173x600, dialog 400x300, port screen 400x450.
@@ -1119,9 +1119,9 @@ BITMAP* MakeIcon(int n)
 //
 // Every sound is mixed here from sines, envelopes and filtered noise and written as a 16-bit mono PCM WAV file at
 // 22050 samples a second. Each is scaled so that its loudest sample is a set share of full scale, never more than
-// half, so that two sounds at once still fit the output's range; none lasts two seconds. The noise comes from a
-// generator of its own, seeded per sound, so the sounds neither draw from the images' random sequence nor
-// depend on each other's order.
+// half, so that two sounds at once still fit the output's range; none lasts longer than two seconds. The noise
+// comes from a generator of its own, seeded per sound, so the sounds neither draw from the images' random
+// sequence nor depend on each other's order.
 
 const int RATE = 22050;
 const float TOP = 0.45f * RATE;  // partials above this would fold back as false tones

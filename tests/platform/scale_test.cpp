@@ -43,12 +43,12 @@ TEST(GameCoordTest, RoundsDownToThePixelWhoseSquareHoldsThePoint)
         int window, k, expected;
     };
     const SCase cases[] = {
-        {0, 2, 0},       {1, 2, 0},        {2, 2, 1},     {3, 2, 1},     {1599, 2, 799},  {1600, 2, 800},
-        {5, 3, 1},       {6, 3, 2},        {2399, 3, 799}, {7, 1, 7},    {-1, 1, -1},
+        {0, 2, 0},    {1, 2, 0},    {2, 2, 1},      {3, 2, 1},  {1599, 2, 799}, {1600, 2, 800},
+        {5, 3, 1},    {6, 3, 2},    {2399, 3, 799}, {7, 1, 7},  {-1, 1, -1},
         // Left of or above the window.
-        {-1, 2, -1},     {-2, 2, -1},      {-3, 2, -2},   {-1, 3, -1},   {-4, 3, -2},
+        {-1, 2, -1},  {-2, 2, -1},  {-3, 2, -2},    {-1, 3, -1}, {-4, 3, -2},
         // No factor below 1.
-        {5, 0, 5},       {5, -2, 5},
+        {5, 0, 5},    {5, -2, 5},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(GameCoord(c.window, c.k), c.expected) << c.window << " at " << c.k << "x";
@@ -59,7 +59,8 @@ TEST(GameCoordTest, EveryPointOfAnEnlargedPixelMapsBackToIt)
     for (int k = 1; k <= 4; ++k)
         for (int game = -3; game <= GAME_WIDTH + 3; ++game)
             for (int i = 0; i < k; ++i)
-                ASSERT_EQ(GameCoord(game * k + i, k), game) << "pixel " << game << " offset " << i << " at " << k << "x";
+                ASSERT_EQ(GameCoord(game * k + i, k), game)
+                    << "pixel " << game << " offset " << i << " at " << k << "x";
 }
 
 // ---------------------------------------------------------------------------------------------------------------
