@@ -1,4 +1,4 @@
-// Draws all of the game's pictures in code and writes them into a data folder.
+// Draws all of the game's pictures and makes all of its sounds in code, and writes them into a data folder.
 //
 //     make_assets <data-dir> [<dist-dir>]
 //
@@ -6,15 +6,17 @@
 // <dist-dir>/icons/64x64/tidewater.png and icons/128x128/tidewater.png.
 //
 // Nothing is read: every image is painted from noise, waves, gradients and the library's drawing primitives,
-// with a fixed random seed, so a run always writes the same files. Shapes are drawn four times larger and then
-// shrunk, which smooths their edges; images that the game copies with transparency keep a hard edge against
-// the mask colour (magenta), because a blended fringe would show as a pink halo.
+// and every sound is mixed from sines, envelopes and filtered noise, with fixed random seeds, so a run always
+// writes the same files. Shapes are drawn four times larger and then shrunk, which smooths their edges; images
+// that the game copies with transparency keep a hard edge against the mask colour (magenta), because a blended
+// fringe would show as a pink halo.
 //
 // Sizes the game relies on: tileset 256x64 (land, shallow, deep, port), ship up to 64x64, cursor 16x16, fish
-// icons 40x40, shop icon 80x80, side panel 173x600, dialog 400x300, port screen 400x450.
+// icons 40x40, shop icons 80x80, side panel 173x600, dialog 400x300, port screen 400x450.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -855,8 +857,10 @@ BITMAP* MakeOtherFish()
     return FinishIcon(b);
 }
 
-// The shop's icon: a larger ship with an arrow pointing up.
-BITMAP* MakeBuyIcon()
+// --- shop icons ---------------------------------------------------------------------------------------------
+
+// The shop's offers share a light sky over shallow water, a gold coin in the top left corner and a frame.
+BITMAP* ShopIconCanvas()
 {
     BITMAP* b = NewCanvas(80, 80, 0);
     FillAll(b, [](float x, float y) {
@@ -864,14 +868,11 @@ BITMAP* MakeBuyIcon()
             return Mix(SRgb{246, 236, 206}, SRgb{214, 228, 226}, Clamp01(y / 56));
         return Water(x, y, false);
     });
-    DrawShip(b, 0, 5, 1.05f);
-    // Arrow and coin in the corner.
-    Paint(b, [](BITMAP* m, int c) {
-        Poly(m, {{60, 20}, {68, 8}, {76, 20}, {71.5f, 20}, {71.5f, 30}, {64.5f, 30}, {64.5f, 20}}, c);
-    }, Ink({40, 110, 40}, 1));
-    Paint(b, [](BITMAP* m, int c) {
-        Poly(m, {{62.5f, 19}, {68, 10.5f}, {73.5f, 19}, {70, 19}, {70, 28.5f}, {66, 28.5f}, {66, 19}}, c);
-    }, [](float, float y, SRgb) { return Mix(SRgb{120, 210, 100}, SRgb{60, 150, 60}, Clamp01((y - 10) / 18)); });
+    return b;
+}
+
+void DrawShopCoin(BITMAP* b)
+{
     Paint(b, [](BITMAP* m, int c) { Circle(m, 12, 13, 8, c); }, Ink({130, 90, 20}, 1));
     Paint(b, [](BITMAP* m, int c) { Circle(m, 12, 13, 6.8f, c); },
           [](float x, float y, SRgb) {
@@ -881,11 +882,86 @@ BITMAP* MakeBuyIcon()
         Rect(m, 11, 8.5f, 13, 17.5f, c);
         Rect(m, 8.5f, 12, 15.5f, 14, c);
     }, Ink({150, 100, 20}, 1));
+}
+
+BITMAP* FinishShopIcon(BITMAP* b)
+{
     Paint(b, [](BITMAP* m, int c) {
         Rect(m, 0, 0, 80, 80, c);
         Rect(m, 2, 2, 78, 78, 0);
     }, [](float, float, SRgb) { return SRgb{96, 70, 40}; });
     return FinishIcon(b);
+}
+
+// The bigger-ship offer: a larger ship with an arrow pointing up.
+BITMAP* MakeBuyIcon()
+{
+    BITMAP* b = ShopIconCanvas();
+    DrawShip(b, 0, 5, 1.05f);
+    // Arrow and coin in the corner.
+    Paint(b, [](BITMAP* m, int c) {
+        Poly(m, {{60, 20}, {68, 8}, {76, 20}, {71.5f, 20}, {71.5f, 30}, {64.5f, 30}, {64.5f, 20}}, c);
+    }, Ink({40, 110, 40}, 1));
+    Paint(b, [](BITMAP* m, int c) {
+        Poly(m, {{62.5f, 19}, {68, 10.5f}, {73.5f, 19}, {70, 19}, {70, 28.5f}, {66, 28.5f}, {66, 19}}, c);
+    }, [](float, float y, SRgb) { return Mix(SRgb{120, 210, 100}, SRgb{60, 150, 60}, Clamp01((y - 10) / 18)); });
+    DrawShopCoin(b);
+    return FinishShopIcon(b);
+}
+
+// The harpoon offer: a barbed harpoon aslant across the sky, its line trailing into the sea where the whale's
+// tail shows. Nothing of the ship is in it, so the two offers cannot be taken for each other.
+BITMAP* MakeHarpoonIcon()
+{
+    BITMAP* b = ShopIconCanvas();
+    // The whale's tail, far off on the right.
+    Paint(b, [](BITMAP* m, int c) {
+        Poly(m, {{60, 64}, {62, 54}, {55, 46}, {61.5f, 47.5f}, {65.5f, 51.5f}, {69.5f, 47.5f}, {76, 46},
+                 {69, 54}, {71, 64}}, c);
+    }, [](float, float y, SRgb) { return Mix(SRgb{70, 82, 102}, SRgb{36, 42, 58}, Clamp01((y - 46) / 18)); });
+    Paint(b, [](BITMAP* m, int c) { Ellipse(m, 65.5f, 64, 9, 1.6f, c); }, Ink({244, 250, 250}, 0.85f));
+
+    // The harpoon lies along a line rising to the right; (u, v) run along it and across it from the head's base.
+    const float bx = 60, by = 20, r = std::sqrt(0.5f);
+    auto at = [&](float u, float v) { return std::make_pair(bx + (u + v) * r, by + (-u + v) * r); };
+    auto across = [&](float x, float y) { return ((x - bx) + (y - by)) * r; };
+    // The line, tied on near the shaft's end and hanging in a slack curve into the water.
+    Paint(b, [&](BITMAP* m, int c) {
+        std::vector<std::pair<float, float>> rope;
+        const auto tie = at(-46, 0);
+        for (int i = 0; i <= 20; ++i) {
+            float t = i / 20.0f;
+            rope.push_back({tie.first - 14 * t, tie.second + 2 + 26 * t * t - 5 * std::sin(PI * t)});
+        }
+        Curve(m, rope, 1.6f, c);
+    }, [](float x, float, SRgb) { return Mix(SRgb{206, 176, 118}, SRgb{150, 116, 70}, std::fmod(x * 0.9f, 1.0f)); });
+    // The wooden shaft, lit along its upper side.
+    Paint(b, [&](BITMAP* m, int c) {
+        const auto end = at(-52, 0), start = at(-6, 0);
+        Thick(m, end.first, end.second, start.first, start.second, 4.0f, c);
+    }, [&](float x, float y, SRgb) {
+        return Mix(SRgb{214, 160, 96}, SRgb{112, 70, 36}, Clamp01(across(x, y) / 4.0f + 0.5f));
+    });
+    // Rope lashings where the line is tied and behind the iron.
+    for (float u : {-46.0f, -43.5f, -10.0f})
+        Paint(b, [&](BITMAP* m, int c) {
+            const auto p = at(u, -2.5f), q = at(u, 2.5f);
+            Thick(m, p.first, p.second, q.first, q.second, 1.1f, c);
+        }, Ink({90, 64, 36}, 1));
+    // The iron: a socket round the shaft's tip and a barbed head.
+    auto iron = FPaint([&](float x, float y, SRgb) {
+        return Mix(SRgb{214, 222, 230}, SRgb{70, 78, 92}, Clamp01(across(x, y) / 8 + 0.5f));
+    });
+    Paint(b, [&](BITMAP* m, int c) { Poly(m, {at(-8, 2.6f), at(0, 2.1f), at(0, -2.1f), at(-8, -2.6f)}, c); }, iron);
+    Paint(b, [&](BITMAP* m, int c) {
+        Poly(m, {at(17, 0), at(-5, 7.5f), at(0.5f, 1.9f), at(0.5f, -1.9f), at(-5, -7.5f)}, c);
+    }, iron);
+    Paint(b, [&](BITMAP* m, int c) {
+        Poly(m, {at(17, 0), at(-5, 7.5f), at(0.5f, 1.9f), at(0.5f, -1.9f), at(-5, -7.5f)}, c);
+        Poly(m, {at(15.3f, 0), at(-3.4f, 6.1f), at(1.2f, 1.1f), at(1.2f, -1.1f), at(-3.4f, -6.1f)}, 0);
+    }, Ink({30, 34, 44}, 1));
+    DrawShopCoin(b);
+    return FinishShopIcon(b);
 }
 
 // --- panels and dialogs -------------------------------------------------------------------------------------
@@ -1039,6 +1115,322 @@ BITMAP* MakeIcon(int n)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Sounds
+//
+// Every sound is mixed here from sines, envelopes and filtered noise and written as a 16-bit mono PCM WAV file at
+// 22050 samples a second. Each is scaled so that its loudest sample is a set share of full scale, never more than
+// half, so that two sounds at once still fit the output's range; none lasts longer than two seconds. The noise
+// comes from a generator of its own, seeded per sound, so the sounds neither draw from the images' random
+// sequence nor depend on each other's order.
+
+const int RATE = 22050;
+const float TOP = 0.45f * RATE;  // partials above this would fold back as false tones
+
+using FEnvelope = std::function<float(float t)>;
+
+// A sound being mixed: samples around -1 to 1 before the final scaling.
+class CWave
+{
+public:
+    explicit CWave(float seconds) : s_(size_t(std::lround(seconds * RATE)), 0.0f) {}
+
+    // Adds fn(t) for `length` seconds from `start` on (cut at the wave's end), t counting from `start`. Calls come
+    // in order of time, so fn may carry a phase or a filter from one sample to the next.
+    void Add(float start, float length, const std::function<float(float t)>& fn)
+    {
+        const size_t first = size_t(std::lround(start * RATE));
+        const size_t n = size_t(std::lround(length * RATE));
+        for (size_t i = 0; i < n && first + i < s_.size(); ++i)
+            s_[first + i] += fn(float(i) / RATE);
+    }
+
+    // Fades the last `seconds` out smoothly.
+    void FadeOut(float seconds)
+    {
+        const size_t n = std::min(s_.size(), size_t(std::lround(seconds * RATE)));
+        for (size_t i = 0; i < n; ++i)
+            s_[s_.size() - 1 - i] *= Smooth(0, 1, float(i) / float(n));
+    }
+
+    std::vector<float>& Samples() { return s_; }
+
+private:
+    std::vector<float> s_;
+};
+
+// Noise with a fixed sequence per seed (xorshift), from -1 to 1.
+class CNoise
+{
+public:
+    explicit CNoise(uint32_t seed) : s_(seed ? seed : 1) {}
+
+    float Next()
+    {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return float(s_) / 2147483648.0f - 1;
+    }
+
+private:
+    uint32_t s_;
+};
+
+// A note's frequency, counted in semitones from the A above middle C.
+float Note(int semitones)
+{
+    return 440.0f * std::pow(2.0f, semitones / 12.0f);
+}
+
+// Struck: up within `attack` seconds, then dying away by a factor e every `decay` seconds.
+FEnvelope Struck(float attack, float decay)
+{
+    return [=](float t) { return t < attack ? t / attack : std::exp(-(t - attack) / decay); };
+}
+
+// Struck and left to ring: up within `attack` seconds, then as loud as the partials' own decays leave it.
+FEnvelope Onset(float attack)
+{
+    return [=](float t) { return t < attack ? t / attack : 1.0f; };
+}
+
+// Swelling once: up smoothly until `peakAt` (a share of `length`), then down to nothing at its end.
+FEnvelope Swell(float length, float peakAt)
+{
+    return [=](float t) {
+        const float u = t / length;
+        return u < peakAt ? Smooth(0, peakAt, u) : 1 - Smooth(peakAt, 1, u);
+    };
+}
+
+// Held: up within `attack`, steady, and down over the last `release` of `length` seconds.
+FEnvelope Held(float length, float attack, float release)
+{
+    return [=](float t) { return Smooth(0, attack, t) * (1 - Smooth(length - release, length, t)); };
+}
+
+// One partial of a struck tone: its frequency as a multiple of the tone's, its loudness and its own decay.
+struct SPartial
+{
+    float ratio, amp, decay;
+};
+
+// A tone of steady pitch made of partials that each die away at their own pace, shaped by `env` as a whole.
+void AddTone(CWave& w, float start, float length, float freq, const std::vector<SPartial>& partials, float amp,
+             const FEnvelope& env)
+{
+    w.Add(start, length, [&](float t) {
+        double sum = 0;
+        for (const SPartial& p : partials)
+            if (freq * p.ratio < TOP)
+                sum += p.amp * std::exp(-t / p.decay) * std::sin(2 * 3.14159265358979 * freq * p.ratio * t);
+        return amp * env(t) * float(sum);
+    });
+}
+
+// A tone whose pitch moves from f0 to f1 over its length, evenly in musical steps, with `vibrato` semitones of
+// wavering; harmonics[i] is the loudness of the (i + 1)th harmonic.
+void AddGlide(CWave& w, float start, float length, float f0, float f1, const std::vector<float>& harmonics,
+              float amp, const FEnvelope& env, float vibrato = 0)
+{
+    double cycles = 0;
+    w.Add(start, length, [&, cycles](float t) mutable {
+        const float f = f0 * std::pow(f1 / f0, t / length) * std::pow(2.0f, vibrato / 12 * std::sin(2 * PI * 5.5f * t));
+        cycles += f / RATE;
+        double sum = 0;
+        for (size_t h = 0; h < harmonics.size(); ++h)
+            if (f * float(h + 1) < TOP)
+                sum += harmonics[h] * std::sin(2 * 3.14159265358979 * double(h + 1) * cycles);
+        return amp * env(t) * float(sum);
+    });
+}
+
+// Noise in a band two octaves wide about a centre that moves from c0 to c1, evenly in musical steps: a hiss, a
+// rush of water, a splash. The band's level is evened out, so `amp` means about the same for every centre.
+void AddNoise(CWave& w, float start, float length, float c0, float c1, float amp, const FEnvelope& env,
+              uint32_t seed)
+{
+    CNoise noise(seed);
+    float low1 = 0, low2 = 0, below = 0;
+    w.Add(start, length, [&](float t) {
+        const float c = c0 * std::pow(c1 / c0, t / length);
+        const float upper = 1 - std::exp(-2 * PI * std::min(2 * c, TOP) / RATE);
+        const float lower = 1 - std::exp(-2 * PI * (c / 2) / RATE);
+        low1 += upper * (noise.Next() - low1);
+        low2 += upper * (low1 - low2);
+        below += lower * (low2 - below);
+        // A band of width 1.5 c holds about that share of white noise's power, spread over half the rate.
+        return amp * env(t) * (low2 - below) / std::sqrt(1.5f * c / (RATE / 2.0f));
+    });
+}
+
+// The timbres.
+const std::vector<SPartial> BELL = {
+    {0.5f, 0.35f, 1.3f}, {1.0f, 1.0f, 0.9f},   {1.0025f, 0.4f, 0.9f}, {1.2f, 0.55f, 0.65f}, {1.5f, 0.3f, 0.45f},
+    {2.0f, 0.75f, 0.5f}, {2.006f, 0.3f, 0.5f}, {2.5f, 0.3f, 0.3f},    {2.67f, 0.35f, 0.28f}, {3.0f, 0.2f, 0.22f},
+    {4.07f, 0.15f, 0.15f}, {5.2f, 0.08f, 0.1f},
+};
+const std::vector<SPartial> PLUCK = {{1, 1, 0.3f}, {2, 0.15f, 0.12f}, {4, 0.3f, 0.05f}, {9.9f, 0.08f, 0.02f}};
+const std::vector<SPartial> CHIME = {{1, 1, 0.5f}, {2.76f, 0.35f, 0.2f}, {5.4f, 0.12f, 0.08f}};
+const std::vector<SPartial> COIN = {{1, 1, 0.16f}, {1.47f, 0.6f, 0.11f}, {2.09f, 0.4f, 0.08f}, {2.56f, 0.25f, 0.06f}};
+const std::vector<float> BRASS = {1, 0.75f, 0.55f, 0.4f, 0.28f, 0.18f, 0.12f, 0.08f};
+const std::vector<float> MOAN = {1, 0.6f, 0.4f, 0.25f, 0.15f};
+
+// A ship's bell rung twice, as the watch is kept: a bright, long ring that is heard across a room. The clapper's
+// knock starts each stroke.
+CWave MakeBellSound()
+{
+    CWave w(1.6f);
+    const float strokes[2][2] = {{0, 1}, {0.38f, 0.9f}};
+    for (const auto& stroke : strokes) {
+        AddTone(w, stroke[0], 1.6f, 830, BELL, stroke[1], Onset(0.002f));
+        AddNoise(w, stroke[0], 0.05f, 3000, 2500, 0.35f * stroke[1], Struck(0.001f, 0.008f), 11);
+    }
+    w.FadeOut(0.3f);
+    return w;
+}
+
+// A ship under way: a rush of water along the hull and the deep sway of the hull itself.
+CWave MakeMoveSound()
+{
+    CWave w(0.6f);
+    AddNoise(w, 0, 0.6f, 900, 380, 0.5f, Swell(0.6f, 0.35f), 21);
+    AddGlide(w, 0, 0.6f, 120, 90, {1, 0.3f}, 0.25f, Swell(0.6f, 0.4f));
+    return w;
+}
+
+// The net comes up: a splash, drops falling back, and two bright notes for the fish in it.
+CWave MakeCatchSound()
+{
+    CWave w(1.0f);
+    AddNoise(w, 0, 0.4f, 2500, 700, 0.5f, Struck(0.005f, 0.08f), 31);
+    for (float t : {0.12f, 0.2f, 0.27f})
+        AddGlide(w, t, 0.07f, 500, 1300, {1}, 0.3f, Struck(0.002f, 0.02f));
+    AddTone(w, 0.42f, 0.58f, Note(10), PLUCK, 0.5f, Onset(0.003f));
+    AddTone(w, 0.56f, 0.44f, Note(15), PLUCK, 0.5f, Onset(0.003f));
+    return w;
+}
+
+// Fish sold: coins dropping one on another.
+CWave MakeSaleSound()
+{
+    CWave w(0.9f);
+    const float coins[][3] = {{0, 2900, 1},     {0.06f, 3400, 0.7f},  {0.13f, 3100, 0.85f}, {0.17f, 3700, 0.6f},
+                              {0.26f, 3000, 0.75f}, {0.33f, 3550, 0.5f}, {0.45f, 3250, 0.65f}};
+    uint32_t seed = 41;
+    for (const auto& coin : coins) {
+        AddTone(w, coin[0], 0.9f - coin[0], coin[1], COIN, coin[2], Onset(0.001f));
+        AddNoise(w, coin[0], 0.02f, 6000, 6000, 0.3f * coin[2], Struck(0.0005f, 0.003f), seed++);
+    }
+    return w;
+}
+
+// Something bought: a knock on the counter, a coin, and a chime rising a fifth.
+CWave MakePurchaseSound()
+{
+    CWave w(1.1f);
+    AddTone(w, 0, 0.3f, 160, {{1, 1, 0.06f}, {2.3f, 0.5f, 0.03f}}, 0.8f, Onset(0.002f));
+    AddNoise(w, 0, 0.03f, 1500, 1500, 0.4f, Struck(0.001f, 0.006f), 51);
+    AddTone(w, 0.03f, 0.5f, 3300, COIN, 0.5f, Onset(0.001f));
+    AddTone(w, 0.2f, 0.9f, Note(15), CHIME, 0.45f, Onset(0.003f));
+    AddTone(w, 0.36f, 0.74f, Note(22), CHIME, 0.45f, Onset(0.003f));
+    return w;
+}
+
+// The harpoon thrown: the line whirs out, the iron whistles past, and it strikes home with a thud.
+CWave MakeHarpoonSound()
+{
+    CWave w(0.8f);
+    AddNoise(w, 0, 0.36f, 500, 2600, 0.45f, Swell(0.36f, 0.7f), 61);
+    AddGlide(w, 0.05f, 0.3f, 1400, 700, {1}, 0.12f, Swell(0.3f, 0.5f));
+    AddTone(w, 0.33f, 0.47f, 95, {{1, 1, 0.09f}, {2.4f, 0.5f, 0.04f}}, 1, Onset(0.002f));
+    AddNoise(w, 0.33f, 0.3f, 1200, 300, 0.5f, Struck(0.002f, 0.05f), 62);
+    return w;
+}
+
+// The whale taken: its last low moan, then a horn call rising a fourth.
+CWave MakeWhaleCaughtSound()
+{
+    CWave w(1.8f);
+    AddGlide(w, 0, 0.75f, 240, 160, MOAN, 0.5f, Swell(0.75f, 0.3f), 0.3f);
+    AddGlide(w, 0.6f, 0.27f, Note(3), Note(3), BRASS, 0.4f, Held(0.27f, 0.02f, 0.04f));
+    AddGlide(w, 0.85f, 0.95f, Note(8), Note(8), BRASS, 0.4f, Held(0.95f, 0.02f, 0.35f), 0.15f);
+    return w;
+}
+
+// The whale gets away: a great splash of its tail and a long falling groan.
+CWave MakeWhaleEscapedSound()
+{
+    CWave w(1.5f);
+    AddNoise(w, 0, 0.9f, 3000, 250, 0.6f, Struck(0.01f, 0.2f), 71);
+    AddGlide(w, 0.25f, 1.1f, 330, 110, MOAN, 0.5f, Swell(1.1f, 0.2f), 0.4f);
+    return w;
+}
+
+// A player joins: three soft notes going up.
+CWave MakeJoinedSound()
+{
+    CWave w(0.8f);
+    const int notes[3] = {7, 12, 16};
+    for (int i = 0; i < 3; ++i)
+        AddTone(w, i * 0.11f, 0.8f - i * 0.11f, Note(notes[i]), PLUCK, 0.5f, Onset(0.003f));
+    return w;
+}
+
+// A player leaves: two lower notes going down.
+CWave MakeLeftSound()
+{
+    CWave w(0.8f);
+    AddTone(w, 0, 0.8f, Note(12), PLUCK, 0.5f, Onset(0.003f));
+    AddTone(w, 0.16f, 0.64f, Note(5), PLUCK, 0.5f, Onset(0.003f));
+    return w;
+}
+
+// A player comes back: the same two notes going up.
+CWave MakeBackSound()
+{
+    CWave w(0.8f);
+    AddTone(w, 0, 0.8f, Note(5), PLUCK, 0.5f, Onset(0.003f));
+    AddTone(w, 0.16f, 0.64f, Note(12), PLUCK, 0.5f, Onset(0.003f));
+    return w;
+}
+
+// Victory: a horn fanfare up the major chord, its last note held over the full chord with a stroke of the bell.
+CWave MakeVictorySound()
+{
+    CWave w(1.95f);
+    const int run[3] = {-2, 3, 7};
+    for (int i = 0; i < 3; ++i)
+        AddGlide(w, i * 0.14f, 0.16f, Note(run[i]), Note(run[i]), BRASS, 0.4f, Held(0.16f, 0.015f, 0.03f));
+    for (int note : {3, 7, 10})
+        AddGlide(w, 0.42f, 1.53f, Note(note), Note(note), BRASS, note == 10 ? 0.4f : 0.22f,
+                 Held(1.53f, 0.02f, 0.5f), 0.12f);
+    AddTone(w, 0.42f, 1.53f, Note(15), BELL, 0.25f, Onset(0.002f));
+    w.FadeOut(0.2f);
+    return w;
+}
+
+// The sound as 16-bit samples: faded in and out over a few milliseconds so it starts and stops without a click,
+// and scaled so that its loudest sample is `peak` of full scale.
+std::vector<int16_t> FinishSound(CWave wave, float peak)
+{
+    std::vector<float>& s = wave.Samples();
+    const size_t in = std::min(s.size(), size_t(RATE * 3 / 1000)), out = std::min(s.size(), size_t(RATE * 30 / 1000));
+    for (size_t i = 0; i < in; ++i)
+        s[i] *= float(i) / float(in);
+    for (size_t i = 0; i < out; ++i)
+        s[s.size() - 1 - i] *= float(i) / float(out);
+    float loudest = 0;
+    for (float v : s)
+        loudest = std::max(loudest, std::fabs(v));
+    const float gain = loudest > 0 ? peak * 32767 / loudest : 0;
+    std::vector<int16_t> pcm(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        pcm[i] = int16_t(std::lround(s[i] * gain));
+    return pcm;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Output
 
 // Writes through a 24-bit copy: BMP files come out 24-bit and PNG files without an alpha channel.
@@ -1053,6 +1445,47 @@ bool Save(const std::string& dir, const char* name, BITMAP* bmp)
     std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", path.c_str(), bmp->w, bmp->h);
     destroy_bitmap(b24);
     destroy_bitmap(bmp);
+    return ok;
+}
+
+// Writes 16-bit mono PCM samples at the sounds' rate as a WAV file, its numbers least significant byte first.
+bool SaveWav(const std::string& dir, const char* name, const std::vector<int16_t>& pcm)
+{
+    std::vector<uint8_t> bytes;
+    auto u16 = [&](uint32_t v) {
+        bytes.push_back(uint8_t(v));
+        bytes.push_back(uint8_t(v >> 8));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    const uint32_t data = uint32_t(pcm.size() * 2);
+    tag("RIFF");
+    u32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);        // size of the format block
+    u16(1);         // PCM
+    u16(1);         // one channel
+    u32(RATE);
+    u32(RATE * 2);  // bytes a second
+    u16(2);         // bytes a sample
+    u16(16);        // bits a sample
+    tag("data");
+    u32(data);
+    int peak = 0;
+    for (int16_t v : pcm) {
+        u16(uint16_t(v));
+        peak = std::max(peak, std::abs(int(v)));
+    }
+    const std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f)
+        ok = std::fclose(f) == 0 && ok;
+    std::printf("%s %s (%.2f s, peak %d)\n", ok ? "wrote" : "FAILED", path.c_str(), double(pcm.size()) / RATE, peak);
     return ok;
 }
 
@@ -1104,10 +1537,36 @@ int main(int argc, char** argv)
         {"sfish.bmp", MakeSmallFish},   {"lfish.bmp", MakeLargeFish},   {"hfish.bmp", MakeHugeFish},
         {"ofish.bmp", MakeOtherFish},   {"buy_size.bmp", MakeBuyIcon},  {"menu.png", MakePanel},
         {"menu[bg].png", MakeDialog},   {"menu[bg2].png", MakePortBackground},
+        {"buy_harpoon.bmp", MakeHarpoonIcon},
     };
     bool ok = true;
     for (const SJob& job : jobs)
         ok = Save(dir, job.name, job.make()) && ok;
+
+    // Each sound with the share of full scale its loudest sample reaches: the bell, which must be heard when the
+    // game is not in front, the most; the frequent and the quiet events less.
+    struct SSoundJob
+    {
+        const char* name;
+        CWave (*make)();
+        float peak;
+    };
+    const SSoundJob sounds[] = {
+        {"turn.wav", MakeBellSound, 0.49f},
+        {"move.wav", MakeMoveSound, 0.3f},
+        {"catch.wav", MakeCatchSound, 0.38f},
+        {"sale.wav", MakeSaleSound, 0.33f},
+        {"purchase.wav", MakePurchaseSound, 0.38f},
+        {"harpoon.wav", MakeHarpoonSound, 0.4f},
+        {"whale_caught.wav", MakeWhaleCaughtSound, 0.42f},
+        {"whale_escaped.wav", MakeWhaleEscapedSound, 0.42f},
+        {"joined.wav", MakeJoinedSound, 0.32f},
+        {"left.wav", MakeLeftSound, 0.3f},
+        {"back.wav", MakeBackSound, 0.32f},
+        {"victory.wav", MakeVictorySound, 0.45f},
+    };
+    for (const SSoundJob& job : sounds)
+        ok = SaveWav(dir, job.name, FinishSound(job.make(), job.peak)) && ok;
     // The icons come last, so drawing them leaves the random draws of the game's images as they were.
     if (argc == 3)
         ok = SaveIcons(argv[2]) && ok;

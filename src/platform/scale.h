@@ -1,0 +1,24 @@
+// The game drawn at 800 by 600 and shown enlarged by a whole factor, each pixel a square of pixels, so that
+// pictures and text stay crisp on large desktops while every position in the game stays in game pixels.
+#pragma once
+
+#include "platform/gfx.h"
+
+// The game's own size, in game pixels.
+const int GAME_WIDTH = 800;
+const int GAME_HEIGHT = 600;
+
+// The largest whole factor k with the enlarged game (800k by 600k) within 90% of the desktop's width and of its
+// height; at least 1, and 1 when the desktop size is unknown (zero or negative).
+int WindowScale(int desktopWidth, int desktopHeight);
+
+// Copies `src` to the top left of `dst` enlarged k times: source pixel (x, y) fills the k by k square whose top
+// left is (k x, k y). Only the part inside the destination's clip rectangle is written (the whole destination
+// when clipping is off). Any bitmap the library can draw on may be the destination, the screen included. Both
+// should have the same colour depth; otherwise the source is first converted to the destination's. Factors
+// below 1 are taken as 1, which is a plain copy.
+void ScaleBlit(BITMAP* src, BITMAP* dst, int k);
+
+// The game coordinate of a window coordinate at factor k: the pixel whose square holds it (rounded down, also
+// left of or above the window). Factors below 1 are taken as 1.
+int GameCoord(int windowCoord, int k);
