@@ -53,7 +53,7 @@ CEndpoint* CEndpoint::Launch(std::unique_ptr<SState> state)
 
 SPacket* CEndpoint::Receive() { return nullptr; }
 
-void CEndpoint::DeallocatePacket(SPacket* GNet.packet) { delete GNet.packet; }
+void CEndpoint::DeallocatePacket(SPacket* packet) { delete packet; }
 
 // The same refusals as the real endpoint's Send.
 bool CEndpoint::Send(const unsigned char* data, size_t length, int, int, int, int target, bool broadcast)

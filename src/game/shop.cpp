@@ -1,6 +1,10 @@
 #include "game/shop.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/port.h"
+#include "game/referee.h"
 #include "game/ship.h"
 #include "game/world.h"
 
@@ -23,6 +27,11 @@ short& FishCount(CShip& ship, int kind)
     }
 }
 
+short FishCount(const CShip& ship, int kind)
+{
+    return FishCount(const_cast<CShip&>(ship), kind);
+}
+
 int FishPrice(const CPort& port, int kind)
 {
     switch (kind) {
@@ -36,7 +45,9 @@ int FishPrice(const CPort& port, int kind)
 void SellFish(CShip& ship, const CPort& port, int kind)
 {
     short& count = FishCount(ship, kind);
-    ship.gold += count * FishPrice(port, kind);
+    // Counts and prices can come from another machine: the gold stops at its largest value rather than wrap.
+    const long long gold = static_cast<long long>(ship.gold) + static_cast<long long>(count) * FishPrice(port, kind);
+    ship.gold = static_cast<int>(std::min<long long>(gold, std::numeric_limits<int>::max()));
     ship.cargo -= count;
     count = 0;
 }
@@ -49,7 +60,8 @@ int OfferPrice(EBuyType type, const CShip& ship)
 bool BuyOffer(CShip& ship, EBuyType type)
 {
     const int price = OfferPrice(type, ship);
-    if (ship.gold < price)
+    if (ship.gold < price || (type == BuySize && ship.size >= MaxShipSize) ||
+        (type == BuyHarpoon && ship.harpoons >= MaxHarpoons))
         return false;
     ship.gold -= price;
     if (type == BuySize)

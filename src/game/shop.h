@@ -16,14 +16,17 @@ const CPort* PortAt(const SWorld& w, int x, int y);
 
 // How many fish of kind `kind` the ship holds, and what the port pays for one.
 short& FishCount(CShip& ship, int kind);
+short FishCount(const CShip& ship, int kind);
 int FishPrice(const CPort& port, int kind);
 
-// Sells every fish of kind `kind` at the port's price: the gold goes up, the hold goes down.
+// Sells every fish of kind `kind` at the port's price: the gold goes up (stopping at the largest int), the hold
+// goes down.
 void SellFish(CShip& ship, const CPort& port, int kind);
 
 // What an offer costs this ship: every size level makes both offers dearer.
 int OfferPrice(EBuyType type, const CShip& ship);
 
 // Buys the offer when the ship has the gold: the price is paid, a bigger ship raises the size, and the ship
-// takes what it bought (CShip::Upgrade). False, changing nothing, when the gold does not reach.
+// takes what it bought (CShip::Upgrade). False, changing nothing, when the gold does not reach, or the ship is as
+// big or holds as many harpoons as a ship can (game/referee.h).
 bool BuyOffer(CShip& ship, EBuyType type);

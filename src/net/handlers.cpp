@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "game/map.h"
+#include "game/referee.h"
 #include "game/roster.h"
 #include "game/ship.h"
 #include "game/whale.h"
@@ -43,7 +44,13 @@ bool CountsValid(const SShipState& m)
 {
     return m.size >= 1 && m.catchMax >= 1 && m.hull >= 0 && m.hullMax >= 0 && m.ap >= 0 && m.apMax >= 0 &&
            m.fishSmall >= 0 && m.fishLarge >= 0 && m.fishHuge >= 0 && m.fishOther >= 0 && m.cargo >= 0 &&
-           m.cargoMax >= 0 && m.gold >= 0 && m.harpoons >= 0;
+           m.cargoMax >= 0 && m.gold >= 0 && m.harpoons >= 0 && m.size <= MaxShipSize && m.harpoons <= MaxHarpoons;
+}
+
+// On the host: whether a client's message keeps to the rules, checked against the host's own copy of the world.
+bool Refereed(bool legal)
+{
+    return !GNet.Server || !GNet.refereeing || legal;
 }
 
 // On the host, hand a client's message on to every other client, unchanged.
@@ -178,8 +185,10 @@ void HandleTurnState(const SPacket& p)
     // Turns count from 1, and the next end of turn must still be able to count on.
     if (m.turnNR < 1 || m.turnNR == std::numeric_limits<int>::max())
         return;
-    // Only the player who holds the turn may pass it on.
+    // Only the player who holds the turn may pass it on, to the next player, with the whale's honest walk.
     if (GNet.Server && SenderPlayer(p) != GWorld.GTurn)
+        return;
+    if (!Refereed(LegalTurnPass(GWorld, m.turn, m.turnNR, m.whaleX, m.whaleY, m.whaleSpeed)))
         return;
 
     // Only a new turn gives its player full action points. The join reply repeats the turn that is running,
@@ -203,9 +212,15 @@ void HandleShipState(const SPacket& p)
     if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) || !ShipIndexValid(m.index) ||
         !ShipMayLie(m.x, m.y) || !CountsValid(m))
         return;
-    // A client speaks for its own ship only.
+    // A client speaks for its own ship only, in its own turn, and one action of it at a time.
     if (GNet.Server && SenderPlayer(p) != m.index)
         return;
+    if (GNet.Server && GNet.refereeing) {
+        CShip after = *GWorld.GShip[m.index];
+        ApplyShipState(m, after);
+        if (m.index != GWorld.GTurn || !LegalShipStep(GWorld, *GWorld.GShip[m.index], after))
+            return;
+    }
     // The host's copy of a client's own ship is older than the client's: only the join reply's counts, which
     // gives a returning player its ship back.
     if (GNet.Client && m.index == GNet.PlayerID) {
@@ -223,6 +238,8 @@ void HandleGameWon(const SPacket& p)
     if (WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m))
         return;
     if (GNet.Server && SenderPlayer(p) != GWorld.GTurn)
+        return;
+    if (!Refereed(GWorld.ActiveShip() && LegalCapture(GWorld, *GWorld.ActiveShip())))
         return;
     Relay(p);
     // The victory screen shows once the tick is over.

@@ -34,6 +34,10 @@ struct SSession {
                                           // or it sent its own ship since it joined; from then on this
                                           // machine's copy stands and the host's is ignored
 
+    // The host holds its clients' messages to the rules (game/referee.h). Tests whose fixtures move ships by hand
+    // to see messages travel switch it off; the game never does.
+    bool refereeing = true;
+
     // What happened while messages were applied, for the game to show once the tick is over: applying a
     // message never opens a screen.
     bool won = false;                     // the player to move has captured the whale (a peer said so)

@@ -40,6 +40,7 @@ class PacketCheckTest : public play::PlayTest {
 protected:
     void TearDown() override
     {
+        GNet.refereeing = true;
         delete GNet.Server;
         delete GNet.Client;
         GNet.Server = nullptr;
@@ -48,9 +49,11 @@ protected:
         PlayTest::TearDown();
     }
 
+    // A host that checks what comes against the decoding rules alone; its rule checks have tests of their own.
     void BeHost()
     {
         GNet.isServer = true;
+        GNet.refereeing = false;
         GNet.Server = CEndpoint::StartServer(0, MaxClients);
         ASSERT_NE(GNet.Server, nullptr);
         play::AddShip(3, 3, "Ahab");
@@ -278,8 +281,16 @@ TEST_P(RecordTest, IsRecordedAndNoScreenOpensWhileApplying)
     const SRecordCase& c = GetParam();
     if (c.host) {
         BeHost();
+        GNet.refereeing = true;
         Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
         GWorld.GTurn = 1;
+        // A ship fit to hunt with the whale in reach: a capture the host takes.
+        CShip& stubb = *GWorld.GShip[1];
+        stubb.size = 5;
+        stubb.harpoons = 1;
+        stubb.ap = 2;
+        GWorld.Whale->x = 6;
+        GWorld.Whale->y = 5;
     } else {
         BeClient();
         StartOfJoinReply();

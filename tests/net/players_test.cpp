@@ -317,6 +317,7 @@ TEST_F(JoinTest, AClientAndAHostOfAnotherVersionAreToldAtOnce)
         SCOPED_TRACE("the host's version " + std::to_string(hostVersion));
         net.Clear();
         host = &net.AddHost("Ahab", hostVersion);
+        host->net.refereeing = false;  // Stubb's marker is a change by hand
         ASSERT_NE(host->net.Server, nullptr);
         SMachine& stubb = net.AddClient("Stubb", false, hostVersion);
         const unsigned otherVersion = hostVersion == ProtocolVersion ? hostVersion + 1 : ProtocolVersion;

@@ -78,7 +78,14 @@ protected:
         return "";
     }
 
-    void StartHost() { host = &net.AddHost("Ahab"); ASSERT_NE(host->net.Server, nullptr); }
+    // The players of these tests change their ships by hand, out of turn and beyond the rules, to see the changes
+    // travel; the host's rule checks have tests of their own.
+    void StartHost()
+    {
+        host = &net.AddHost("Ahab");
+        host->net.refereeing = false;
+        ASSERT_NE(host->net.Server, nullptr);
+    }
     // A client joins; its join is complete on every machine before this returns.
     SMachine& Join(const char* name, bool canVanish = false)
     {
