@@ -104,6 +104,10 @@ void HandleJoin(const SPacket& p)
     SPlayerJoin m;
     if (!GNet.Server || SenderPlayer(p) >= 0 || !Decode(p.data.data(), p.data.size(), m) || !ShipMayLie(m.x, m.y))
         return;
+    // Names are 1 to 10 printable characters without spaces around them; no honest game sends another.
+    m.name = TrimmedName(m.name);
+    if (!ValidName(m.name))
+        return;
     const int n = AdmitPlayer(p, m);
     if (n < 0)
         return;

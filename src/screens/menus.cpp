@@ -31,7 +31,7 @@ bool MainMenuWidgets()
     bool done = false;
     std::string name;
     if (!GNet.Game)
-        name = IName->Draw();
+        name = TrimmedName(IName->Draw());
     if (!GNet.Game && !name.empty()) {
         if (BMenuStart->Draw()) {
             done = true;

@@ -265,6 +265,34 @@ TEST_F(PacketCheckTest, AJoinerWhoSendsNothingTakesItsShipFromTheReplyOnly)
     EXPECT_EQ(ShipFields(*GWorld.GShip[1]), ShipFields(PlayedShip()));
 }
 
+// Names are 1 to 10 printable characters, trimmed, and two names that differ only by case are one player's.
+TEST_F(PacketCheckTest, JoinsUnderNamesNoPlayerCanTypeGetNoShip)
+{
+    BeHost();
+    const std::string refused[] = {"", "   ", std::string("Bad\x01name"), "Elevenchars", std::string(31, 'x'),
+                                   std::string("Tab\tbed")};
+    int connection = 0;
+    for (const std::string& name : refused) {
+        SCOPED_TRACE("\"" + name + "\"");
+        Receive(connection++, Encode(SPlayerJoin{5, 5, name}));
+        EXPECT_EQ(GWorld.GShip.size(), 1u);
+    }
+
+    Receive(connection++, Encode(SPlayerJoin{5, 5, "  Stubb  "}));
+    ASSERT_EQ(GWorld.GShip.size(), 2u);
+    EXPECT_EQ(GWorld.GShip[1]->name, "Stubb") << "kept without the spaces";
+    const int stubbConnection = connection - 1;
+
+    // The same names in other letters: the host's is playing, so it is taken; Stubb's ship waits for Stubb.
+    Receive(connection++, Encode(SPlayerJoin{6, 6, "AHAB"}));
+    Receive(connection++, Encode(SPlayerJoin{6, 6, "Stubb "}));
+    EXPECT_EQ(GWorld.GShip.size(), 2u);
+    Receive(stubbConnection, Bytes{ID_DISCONNECTION_NOTIFICATION});
+    Receive(connection, Encode(SPlayerJoin{6, 6, "sTUBB"}));
+    EXPECT_EQ(GWorld.GShip.size(), 2u) << "a player who comes back in other letters takes the ship back";
+    EXPECT_EQ(GNet.connectionPlayer[connection], 1);
+}
+
 // Applying a message never opens a screen: a capture and a lost host are recorded for the main loop, which shows
 // them once the tick is over. No frame is drawn while the packets are handled.
 struct SRecordCase {
