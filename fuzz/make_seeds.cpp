@@ -145,7 +145,7 @@ void Host()
                  {4, Encode(SPlayerJoin{8, 8, "Queequeg"})}, {5, Encode(SPlayerJoin{9, 9, "Daggoo"})}}));
 }
 
-void GNet.Client()
+void Client()
 {
     // The host's answer to this client's join, as the host sends it: the index, the roster, the turn, the ships.
     auto reply = [](int self, int ships) {
@@ -196,7 +196,7 @@ int main(int argc, char** argv)
     Messages();
     BitStreams();
     Host();
-    GNet.Client();
+    Client();
     std::printf("%d seeds written to %s\n", GWritten, argv[1]);
     return 0;
 }

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "game/map.h"
+#include "game/referee.h"
 #include "game/ship.h"
 #include "game/whale.h"
 #include "game/world.h"
@@ -127,6 +129,73 @@ void CheckGame(size_t record, bool turnMustNameShip)
         RULE(DecodesAsItsKind(sent.data));
 }
 
+// What the host may take from one packet of a client, judged on the world as it was before the packet: the rules
+// the host holds its clients to, written out once more so that the handlers are checked against them.
+struct SRuling {
+    bool shipState = false, turnState = false, gameWon = false;
+    bool legal = false;               // the ship state, turn state or capture keeps to the rules
+    int index = -1;                   // the ship a ship state names
+    CShip after{0, ""};               // that ship as the state would leave it
+    std::vector<CShip> before;        // every ship before the packet
+    int turnNR = 0;
+};
+
+SRuling Judge(const SPacket& p)
+{
+    SRuling r;
+    for (const CShip* s : GWorld.GShip)
+        r.before.push_back(*s);
+    r.turnNR = GWorld.GTurnNR;
+    const auto it = GNet.connectionPlayer.find(p.connection);
+    const int sender = it == GNet.connectionPlayer.end() ? -1 : it->second;
+    const bool holdsTurn = sender >= 0 && sender == GWorld.GTurn;
+    SShipState ship;
+    STurnState turn;
+    SGameWon won;
+    if (Decode(p.data.data(), p.data.size(), ship)) {
+        r.shipState = true;
+        r.index = ship.index;
+        if (holdsTurn && ship.index == sender) {
+            r.after = *GWorld.GShip[sender];
+            ApplyShipState(ship, r.after);
+            r.legal = LegalShipStep(GWorld, *GWorld.GShip[sender], r.after);
+        }
+    } else if (Decode(p.data.data(), p.data.size(), turn)) {
+        r.turnState = true;
+        r.legal = holdsTurn && LegalTurnPass(GWorld, turn.turn, turn.turnNR, turn.whaleX, turn.whaleY, turn.whaleSpeed);
+    } else if (Decode(p.data.data(), p.data.size(), won)) {
+        r.gameWon = true;
+        r.legal = holdsTurn && LegalCapture(GWorld, *GWorld.GShip[sender]);
+    }
+    return r;
+}
+
+bool SameShip(const CShip& a, const CShip& b)
+{
+    return a.x == b.x && a.y == b.y && a.size == b.size && a.hull == b.hull && a.hullMax == b.hullMax &&
+           a.ap == b.ap && a.apMax == b.apMax && a.catchMax == b.catchMax && a.fishSmall == b.fishSmall &&
+           a.fishLarge == b.fishLarge && a.fishHuge == b.fishHuge && a.fishOther == b.fishOther &&
+           a.cargo == b.cargo && a.cargoMax == b.cargoMax && a.gold == b.gold && a.harpoons == b.harpoons;
+}
+
+// After the host handled a packet: a ship changed only by a legal step of its own player in its turn, the turn
+// passed only as the rules pass it, and the game won only by a capture within reach.
+void CheckRuling(size_t record, const SRuling& r)
+{
+    if (r.shipState) {
+        for (size_t i = 0; i < r.before.size(); ++i) {
+            if (SameShip(*GWorld.GShip[i], r.before[i]))
+                continue;
+            RULE(static_cast<int>(i) == r.index && r.legal);
+            RULE(SameShip(*GWorld.GShip[i], r.after));
+        }
+    }
+    if (r.turnState && GWorld.GTurnNR != r.turnNR)
+        RULE(r.legal);
+    if (r.gameWon && GNet.won)
+        RULE(r.legal);
+}
+
 CEndpoint* RoleEndpoint(ERole role)
 {
     // Made once: the quiet endpoint holds nothing that one input could leave behind for the next.
@@ -214,7 +283,10 @@ void RunSession(ERole role, const uint8_t* data, size_t size)
             } else if (connections.gone.count(0)) {
                 continue;
             }
+            const SRuling ruling = role == ERole::Host ? Judge(p) : SRuling{};
             HandlePacket(p);
+            if (role == ERole::Host)
+                CheckRuling(record, ruling);
             // What the message made the game show comes after it, as in the main loop's tick.
             ShowWhatHappened();
             if (p.data[0] == ID_DISCONNECTION_NOTIFICATION || p.data[0] == ID_CONNECTION_LOST)
