@@ -54,6 +54,9 @@ def wait_for_host_turn(seconds):
 run = Run("captains")
 host = run.game(run.display(86), "host")
 host.host("Ahab")
+alone = host.shot("alone")
+status_ink = sum(1 for p in alone.region(460, 17, 620, 30) if sum(p) < 150)
+run.check(status_ink >= 30, "a host alone has a second line in the status area (%d dark pixels)" % status_ink)
 add_computer("first")
 add_computer("second")
 
@@ -84,17 +87,17 @@ took = time.time() - started
 run.check(moved and took <= 10, "the turn came back to the host in %.1f s" % took)
 run.check(bot.nr is not None and bot.nr >= 5, "four turns were played (turn number %s)" % bot.nr)
 
-# A third captain, then a few rounds for a game in progress.
+# A third captain, then rounds until one view shows every captain's ship (or at most eight rounds).
 add_computer("third")
 run.check(bot.until(lambda: len(bot.names) == 5, 5), "the third captain is announced to the table")
-for _ in range(3):
+for _ in range(8):
     host.click(725, 575)
     run.check(wait_for_host_turn(25), "a round of the table comes back to the host")
-
-# The picture: the view that shows the most ships whole.
-bot.pump(0.5)
-tiles = [(s["x"], s["y"]) for s in bot.ships.values()]
-view = max(VIEWS, key=lambda v: sum(1 for t in tiles if whole(t, v)))
+    bot.pump(0.5)
+    captains = [(bot.ships[i]["x"], bot.ships[i]["y"]) for i in (1, 2, 4)]
+    view = max(VIEWS, key=lambda v: sum(1 for t in captains if whole(t, v)))
+    if all(whole(t, view) for t in captains):
+        break
 host.scroll_to(view)
 host.hover(700, 500)
 host.shot("three_captains")
