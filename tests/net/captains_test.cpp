@@ -2,10 +2,14 @@
 // a person joining a full sea takes over the last captain's ship; captains' names are not for people.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/captain.h"
+#include "game/orders.h"
 #include "game/roster.h"
 #include "net/captains.h"
 #include "support/network_game.h"
@@ -177,6 +181,57 @@ TEST_F(CaptainsTest, ThePlaceOfTheTakenShipIsKept)
     Join("Tashtego");
     Join("Daggoo");
     Refused("Queequeg", "Could not join: the game is full");
+}
+
+// A captain's capture ends the game on every machine, the victory screen naming the captain: the host records it
+// for its main loop, and the clients hear it as from any player.
+TEST_F(CaptainsTest, ACaptainsCaptureWinsTheGameEverywhere)
+{
+    StartHost();
+    AddCaptainOnHost();
+    SMachine& flask = Join("Flask");
+    // A seed whose first two draws make a capturing roll.
+    unsigned seed = 1;
+    for (;; ++seed) {
+        srand(seed);
+        if (RollAttack() >= CaptureRoll)
+            break;
+    }
+    // The captain, armed and at the hunting size, lies beside the whale; the whale's walk at the end of the host's
+    // turn keeps it within the captain's six points.
+    On(*host, [] {
+        CShip& s = *GWorld.GShip[1];
+        while (s.size < HuntingSize) {
+            s.size = static_cast<short>(s.size + 1);
+            s.Upgrade(BuySize);
+        }
+        s.harpoons = 1;
+        GWorld.Whale->x = 7;
+        GWorld.Whale->y = 7;
+        s.x = 7;
+        s.y = 8;
+        UpdateShip(s);
+    });
+    EndTurnOn(*host);
+    On(*host, [seed] {
+        srand(seed);
+        for (int tick = 0; tick < CaptainStepTicks && !GNet.won; ++tick)
+            CaptainsThink();
+    });
+    EXPECT_TRUE(host->net.won) << "the host shows the victory after its tick";
+    EXPECT_EQ(Get(*host, [] { return GWorld.GShip[1]->harpoons; }), 0);
+    // Only the messages now: a pumped machine would open its victory screen and wait for its OK.
+    host->paused = true;
+    bool heard = false;
+    for (int i = 0; i < 1500 && !heard; ++i) {
+        On(flask, [&heard] {
+            ProcessNetwork();
+            heard = GNet.won;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(heard) << "the client heard of the capture";
+    EXPECT_EQ(Get(flask, [] { return GWorld.ActiveShip()->name; }), Get(*host, [] { return GWorld.GShip[1]->name; }));
 }
 
 TEST_F(CaptainsTest, APersonCannotJoinUnderACaptainsName)
