@@ -2,6 +2,7 @@
 
 #include "game/map.h"
 #include "game/ship.h"
+#include "net/captains.h"
 #include "net/handlers.h"
 #include "net/session.h"
 #include "screens/action_buttons.h"
@@ -18,6 +19,7 @@ void RunTick()
     Scroll();
     if (CShip* s = GWorld.ActiveShip())
         ShipThink(*s);
+    CaptainsThink();
     HoverThink(*GWorld.Map);
     MouseThink();
     ProcessNetwork();

@@ -1,7 +1,7 @@
 // The main loop: fixed-rate logic ticks and one whole frame per pass.
 #pragma once
 
-// One logic tick: scrolling, the active ship's orders, the hover selection, the click latch, the network.
+// One logic tick: scrolling, the active ship's orders (a person's or, on the host, a computer captain's), the hover selection, the click latch, the network.
 void RunTick();
 
 // Shows what the network recorded during a tick: the victory screen when a peer captured the whale, the lost-host

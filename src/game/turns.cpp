@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "game/ship.h"
+#include "game/whale.h"
 #include "game/world.h"
 
 void AdvanceTurn(SWorld& w)
@@ -16,4 +17,11 @@ void AdvanceTurn(SWorld& w)
 
     if (CShip* next = w.ActiveShip())
         next->ap = next->apMax;
+}
+
+void EndTurn(SWorld& w)
+{
+    if (w.Whale)
+        w.Whale->Move(w.Map, w.GShip);
+    AdvanceTurn(w);
 }

@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "game/captain.h"
 #include "game/map.h"
 #include "game/referee.h"
 #include "game/roster.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "net/captains.h"
 #include "net/discovery.h"
 #include "net/hosting.h"
 #include "net/messages.h"
@@ -73,8 +75,13 @@ void SendJoin()
 }
 
 // The ship a joiner plays, or -1 after turning it away: the ship its name left behind, or a new one.
-int AdmitPlayer(const SPacket& p, const SPlayerJoin& m)
+int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
 {
+    // Computer captains' names are theirs: a person under such a name could not be told from one.
+    if (IsCaptainName(m.name)) {
+        GNet.Server->Refuse(p.connection, ID_NAME_TAKEN);
+        return -1;
+    }
     const int own = ShipOfName(GWorld, m.name);
     if (own >= 0 && !PlayerHasLeft(own)) {
         GNet.Server->Refuse(p.connection, ID_NAME_TAKEN);
@@ -88,6 +95,12 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m)
     }
     const int n = static_cast<int>(GWorld.GShip.size());
     if (n >= MaxShips) {
+        // A full sea makes room for a person: the most recently added captain hands its ship over as it stands.
+        const int captain = TakeOverCaptain(m.name);
+        if (captain >= 0) {
+            takenOver = true;
+            return captain;
+        }
         GNet.Server->Refuse(p.connection, ID_NO_FREE_INCOMING_CONNECTIONS);
         return -1;
     }
@@ -108,7 +121,8 @@ void HandleJoin(const SPacket& p)
     m.name = TrimmedName(m.name);
     if (!ValidName(m.name))
         return;
-    const int n = AdmitPlayer(p, m);
+    bool takenOver = false;
+    const int n = AdmitPlayer(p, m, takenOver);
     if (n < 0)
         return;
     GNet.connectionPlayer[p.connection] = n;
@@ -117,18 +131,10 @@ void HandleJoin(const SPacket& p)
     SSetPlayerId id;
     id.index = n;
     SendMessage(*GNet.Server, Encode(id), p.connection, false);
-    for (const CShip* s : GWorld.GShip) {
-        SPlayerInfo info;
-        info.name = s->name;
-        info.index = s->id;
-        info.x = s->x;
-        info.y = s->y;
-        SendToOthers(Encode(info));
-    }
-    SendTurnState();
-    // Without every ship's state the clients would show new ships' values for everybody until each moved.
-    for (const CShip* s : GWorld.GShip)
-        SendToOthers(Encode(StateOf(*s)));
+    SendRoster();
+    // A ship taken over from a computer captain in the middle of its turn is its new player's from the next turn.
+    if (GWorld.GTurn == n && takenOver)
+        TurnSummary();
 }
 
 // A client takes nothing from the host but its index until it has that index: what comes before belongs to
@@ -171,8 +177,10 @@ void HandlePlayerInfo(const SPacket& p)
         return;
     if (m.index == static_cast<int>(GWorld.GShip.size()))
         AddPlayer(GWorld, m.index, m.name);
-    else if (GWorld.GShip[m.index]->name != m.name || OwnShipSettled(m.index))
+    else if (OwnShipSettled(m.index))
         return;
+    else if (m.index != GNet.PlayerID)
+        GWorld.GShip[m.index]->name = m.name;   // a person who took over a computer captain's ship
     GWorld.GShip[m.index]->x = m.x;
     GWorld.GShip[m.index]->y = m.y;
 }

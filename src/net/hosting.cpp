@@ -70,7 +70,8 @@ void AdvertiseGame()
     SGameAnswer answer;
     answer.version = static_cast<int>(ProtocolVersion);
     answer.name = GWorld.GShip[0]->name;   // the host's player is always player 0
-    answer.ships = static_cast<int>(GWorld.GShip.size());
+    // Ships that computer captains sail count as free: a person who joins a full sea takes one over.
+    answer.ships = static_cast<int>(GWorld.GShip.size() - GNet.captains.size());
     answer.maxShips = MaxShips;
     GNet.Server->SetQueryAnswer(IsGameQuery, Encode(answer));
 }

@@ -44,6 +44,22 @@ void SendGameWon()
     SendToOthers(Encode(SGameWon{}));
 }
 
+void SendRoster()
+{
+    for (const CShip* s : GWorld.GShip) {
+        SPlayerInfo info;
+        info.name = s->name;
+        info.index = s->id;
+        info.x = s->x;
+        info.y = s->y;
+        SendToOthers(Encode(info));
+    }
+    SendTurnState();
+    // Without every ship's state the clients would show new ships' values for everybody until each moved.
+    for (const CShip* s : GWorld.GShip)
+        SendToOthers(Encode(StateOf(*s)));
+}
+
 void TurnSummary()
 {
     // The whale moves on the machine that ends the turn, with its random numbers; the others take the result.
@@ -82,4 +98,9 @@ void ResetNetworkState()
     GNet.ownShipTaken = false;
     GNet.won = false;
     GNet.hostLost = false;
+    GNet.captains.clear();
+    GNet.captainTurnNR = 0;
+    GNet.captainTicks = 0;
+    GNet.captainTurnTicks = 0;
+    GNet.captainSteps = 0;
 }

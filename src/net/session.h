@@ -42,6 +42,13 @@ struct SSession {
     // message never opens a screen.
     bool won = false;                     // the player to move has captured the whale (a peer said so)
     bool hostLost = false;                // a client's connection to the host is gone while the game runs
+
+    // The computer captains, which only the host runs (net/captains.h).
+    std::vector<int> captains;            // host: the ships computer captains play, in the order they were added
+    int captainTurnNR = 0;                // host: the turn the captain to move is playing
+    int captainTicks = 0;                 // host: ticks since that captain's last step (or its turn's start)
+    int captainTurnTicks = 0;             // host: ticks since that captain's turn began
+    int captainSteps = 0;                 // host: steps that captain has taken in this turn
 };
 
 // The running game's session and world.
@@ -62,6 +69,10 @@ void SendTurnState();
 
 // The end of the game: this machine's player has captured the whale.
 void SendGameWon();
+
+// On the host, after a join or a new computer captain: every client learns the roster, the turn and every
+// ship's state.
+void SendRoster();
 
 // The end of a turn: the whale moves, the ending ship and then the turn state are sent, and the next player gets
 // a full turn. On the host, the turns of players who have left are then ended too.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/roster.h"
+#include "net/captains.h"
 #include "net/discovery.h"
 #include "net/hosting.h"
 #include "net/session.h"
@@ -49,6 +50,11 @@ bool MainMenuWidgets()
     // and the address as they were typed.
     if (JoinUnfinished() && BMenuBack->Draw())
         AbandonJoin();
+    // The host fills an empty seat with a computer captain and goes back to the sea, as "Resume" does.
+    if (GNet.Game && CanAddCaptain() && BAddComputer->Draw()) {
+        AddCaptain();
+        done = true;
+    }
     return done;
 }
 

@@ -14,6 +14,7 @@ CButton* BMenuStart = nullptr;
 CButton* BMenuResume = nullptr;
 CButton* BMenuExit = nullptr;
 CButton* BMenuBack = nullptr;
+CButton* BAddComputer = nullptr;
 CButton* BEndTurn = nullptr;
 CButton* BFish = nullptr;
 CButton* BPort = nullptr;
@@ -116,6 +117,8 @@ void CreateWidgets()
     BMenuResume = new CButton(W / 2 - 75, H / 2 - 35, W / 2 + 75, H / 2 - 5, face, edge, "Resume");
     BMenuExit = new CButton(W / 2 - 75, H / 2 + 5, W / 2 + 75, H / 2 + 35, face, edge, "Exit");
     BMenuBack = new CButton(W / 2 - 75, H / 2 + 45, W / 2 + 75, H / 2 + 75, face, edge, "Main Menu");
+    // The place of "Main Menu", which only a joiner whose join did not go through sees; the host never does.
+    BAddComputer = new CButton(W / 2 - 75, H / 2 + 45, W / 2 + 75, H / 2 + 75, face, edge, "Add Computer");
     BEndTurn = new CButton(W - 140, H - th - 30, W - 10, H - 10, face, edge, "End Turn");
     BFish = new CButton(W - 140, 450, W - 10, 475, face, edge, "Fish");
     BFishOK = new CButton(M - 50, H / 2 + 60, M + 50, H / 2 + 90, face, edge, "OK");
@@ -130,7 +133,7 @@ void DeleteWidgets()
         delete *in;
         *in = nullptr;
     }
-    CButton** buttons[] = {&BServer, &BClient, &BMenuStart, &BMenuResume, &BMenuExit, &BMenuBack, &BEndTurn,
+    CButton** buttons[] = {&BServer, &BClient, &BMenuStart, &BMenuResume, &BMenuExit, &BMenuBack, &BAddComputer, &BEndTurn,
                            &BFish, &BFishOK, &BPort, &BPortOK};
     for (CButton** b : buttons) {
         delete *b;

@@ -50,6 +50,7 @@ extern CButton* BMenuStart;
 extern CButton* BMenuResume;
 extern CButton* BMenuExit;
 extern CButton* BMenuBack;     // after a join that failed: back to the main menu
+extern CButton* BAddComputer;  // on the host during play: a computer captain takes a new ship
 extern CButton* BEndTurn;
 extern CButton* BFish;
 extern CButton* BPort;

@@ -7,6 +7,7 @@
 #include "game/map.h"
 #include "game/port.h"
 #include "game/ship.h"
+#include "net/captains.h"
 #include "net/session.h"
 #include "platform/text.h"
 #include "view/input.h"
@@ -32,7 +33,9 @@ void Field(int x1, int y1, int x2, int y2)
 // bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line.
 void ShowNetStatus()
 {
-    if (GNet.NetStatus.empty() || !Font12)
+    // A host alone at sea is told how to get company, under its address.
+    const std::string hint = AloneHint();
+    if ((GNet.NetStatus.empty() && hint.empty()) || !Font12)
         return;
     const int left = 460;
     const int room = ScreenW() - 173 - 2 - left;
@@ -41,6 +44,11 @@ void ShowNetStatus()
          cut = GNet.NetStatus.rfind(' ', cut - 1)) {
         first = GNet.NetStatus.substr(0, cut);
         second = GNet.NetStatus.substr(cut + 1);
+    }
+    if (!hint.empty()) {
+        second = first.empty() ? std::string() : hint;
+        if (first.empty())
+            first = hint;
     }
 
     int cl, ct, cr, cb;

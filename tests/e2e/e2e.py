@@ -384,7 +384,7 @@ class Bot:
                 self.id = int(w[1])
             elif w[0] == "info":
                 i = int(w[1])
-                self.names[i] = w[4]
+                self.names[i] = " ".join(w[4:])   # a name may hold spaces: "Drake (AI)"
                 self.ships.setdefault(i, {}).update(x=int(w[2]), y=int(w[3]))
             elif w[0] == "ship":
                 keys = ["x", "y", "size", "ap", "gold", "harpoons", "small", "large", "huge", "other", "cargo"]

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/ship.h"
+#include "net/captains.h"
 #include "net/discovery.h"
 #include "net/handlers.h"
 #include "net/messages.h"
@@ -300,6 +301,29 @@ TEST_F(DiscoveryLoopbackTest, TheListShowsTheHostAndFollowsItsRoster)
     net.Disconnect(*host);
     search.Poll(second + CGameSearch::ForgetAfter + std::chrono::milliseconds(10));
     EXPECT_TRUE(search.Games().empty());
+}
+
+// Computer captains' ships are seats a newcomer can have: a sea of five ships with captains among them is listed
+// as a game to join, counting the ships people sail.
+TEST_F(DiscoveryLoopbackTest, ShipsOfComputerCaptainsCountAsFreeSeats)
+{
+    host = &net.AddHost("Hal");
+    ASSERT_NE(host->net.Server, nullptr);
+    net.On(*host, [] {
+        for (int i = 0; i < 4; ++i)
+            AddCaptain();
+    });
+    ASSERT_EQ(host->ships.size(), 5u);
+    CGameSearch search({"127.0.0.1"}, HostPort());
+    const auto first = Clock::now();
+    ASSERT_TRUE(PollUntil(search, first, [&] { return !search.Games().empty(); }));
+    EXPECT_EQ(GameCaption(search.Games()[0]), "Hal's game - 1 of 5");
+
+    play::SMachine& joiner = net.AddClient("Stubb");
+    ASSERT_TRUE(net.PumpUntil([&] { return joiner.net.joined; }));
+    const auto second = first + CGameSearch::AskEvery;
+    ASSERT_TRUE(PollUntil(search, second, [&] { return search.Games()[0].ships == 2; }));
+    EXPECT_EQ(GameCaption(search.Games()[0]), "Hal's game - 2 of 5");
 }
 
 TEST_F(DiscoveryLoopbackTest, AHostOfAnotherVersionIsNotListed)

@@ -7,8 +7,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "game/captain.h"
+#include "game/map.h"
+#include "game/roster.h"
 #include "game/ship.h"
+#include "net/captains.h"
 #include "net/handlers.h"
 #include "net/hosting.h"
 #include "net/messages.h"
@@ -181,6 +186,51 @@ TEST_F(EscapeMenuTest, TheHostHasNoWayBack)
     EXPECT_FALSE(Frame());
     EXPECT_TRUE(GNet.Game);
     EXPECT_EQ(GWorld.GShip.size(), 1u);
+}
+
+// The host's menu during play offers a computer captain while fewer than five ships sail: "Add Computer" at its
+// place under Exit, clear of the other buttons; a click adds the captain's ship on free water and resumes play.
+TEST_F(EscapeMenuTest, TheHostAddsAComputerCaptainUntilFiveShipsSail)
+{
+    EndpointPtr server(CEndpoint::StartServer(0, MaxClients, ProtocolVersion));
+    ASSERT_NE(server, nullptr);
+    GNet.Server = server.get();
+    GNet.isServer = true;
+    GNet.Game = true;
+    play::AddShip(3, 3, "Ahab");
+    const int W = ScreenW(), H = ScreenH();
+    EXPECT_EQ(std::vector<int>({BAddComputer->x1, BAddComputer->y1, BAddComputer->x2, BAddComputer->y2}),
+              std::vector<int>({W / 2 - 75, H / 2 + 45, W / 2 + 75, H / 2 + 75}));
+    for (const CButton* other : {BMenuResume, BMenuExit})
+        EXPECT_TRUE(other->y2 < BAddComputer->y1 || BAddComputer->y2 < other->y1) << other->caption;
+
+    for (int ships = 1; ships < MaxShips; ++ships) {
+        EXPECT_FALSE(Frame());
+        ASSERT_TRUE(Shown(BAddComputer)) << "with " << ships << " ships";
+        EXPECT_TRUE(Shown(BMenuResume));
+        play::PressAt((BAddComputer->x1 + BAddComputer->x2) / 2, (BAddComputer->y1 + BAddComputer->y2) / 2);
+        EXPECT_TRUE(Frame()) << "the menu closes after the click";
+        play::ReleaseButton();
+        MouseThink();
+        ASSERT_EQ(static_cast<int>(GWorld.GShip.size()), ships + 1);
+        const CShip& added = *GWorld.GShip[ships];
+        EXPECT_TRUE(IsCaptainName(added.name)) << added.name;
+        EXPECT_TRUE(IsCaptainShip(ships));
+        const short type = GWorld.Map->At(added.x, added.y)->type;
+        EXPECT_TRUE(type == ShallowWater || type == DeepWater);
+        for (int i = 0; i < ships; ++i)
+            EXPECT_FALSE(GWorld.GShip[i]->x == added.x && GWorld.GShip[i]->y == added.y) << "on ship " << i;
+        EXPECT_TRUE(GNet.Game);
+    }
+    // Five ships: the button is gone and its place takes no click.
+    EXPECT_FALSE(Frame());
+    EXPECT_FALSE(Shown(BAddComputer));
+    play::PressAt((BAddComputer->x1 + BAddComputer->x2) / 2, (BAddComputer->y1 + BAddComputer->y2) / 2);
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(static_cast<int>(GWorld.GShip.size()), MaxShips);
+
+    GNet.Server = nullptr;
+    ResetNetworkState();
 }
 
 } // namespace
