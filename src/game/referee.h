@@ -7,10 +7,6 @@
 class CShip;
 struct SWorld;
 
-// Bounds no honest ship ever reaches; values past them come from a broken or hostile peer.
-constexpr int MaxShipSize = 100;
-constexpr int MaxHarpoons = 1000000;
-
 // Whether a ship's values hang together: the values that follow from the size match it (hull, action points,
 // hold and catch), the hold's count is the sum of its fish and fits the hold, and nothing is below zero or past
 // the bounds above.

@@ -5,6 +5,11 @@
 
 #include <string>
 
+// Bounds no honest ship ever reaches: the shop sells nothing past them, and values past them come from a broken or
+// hostile peer.
+constexpr int MaxShipSize = 100;
+constexpr int MaxHarpoons = 1000000;
+
 class CShip {
 public:
     // A new ship of size 1 with 25 gold on a random tile of columns and rows 1 to 13 (column drawn first).

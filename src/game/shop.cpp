@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "game/port.h"
-#include "game/referee.h"
 #include "game/ship.h"
 #include "game/world.h"
 

@@ -28,5 +28,5 @@ int OfferPrice(EBuyType type, const CShip& ship);
 
 // Buys the offer when the ship has the gold: the price is paid, a bigger ship raises the size, and the ship
 // takes what it bought (CShip::Upgrade). False, changing nothing, when the gold does not reach, or the ship is as
-// big or holds as many harpoons as a ship can (game/referee.h).
+// big or holds as many harpoons as a ship can (game/ship.h).
 bool BuyOffer(CShip& ship, EBuyType type);
