@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/buy.h"
 #include "game/map.h"
 #include "game/port.h"
 #include "game/ship.h"
@@ -220,6 +221,36 @@ TEST_F(PortScreenTest, TheScreenClosesOnItsOkButtonAndOnTheWindowsCloseButton)
     clear_to_color(buffer, makecol(1, 2, 3));
     EnterPort(7, 0);
     EXPECT_EQ(getpixel(buffer, 300, 300), makecol(1, 2, 3));
+}
+
+// A fresh Escape leaves the port screen; the window's close button ends the loop should the key not work.
+TEST_F(PortScreenTest, AFreshEscapeLeavesThePortScreen)
+{
+    key[KEY_ESC] = 1;
+    clear_to_color(buffer, makecol(1, 2, 3));
+    EnterPort(7, 0);
+    EXPECT_NE(getpixel(buffer, 300, 300), makecol(1, 2, 3)) << "one frame was shown";
+    EXPECT_TRUE(KeyStroke(KEY_ESC) == false && !KeyHeld(KEY_ESC)) << "the press is used: it opens no menu";
+    EXPECT_EQ(ship->gold, 25);
+}
+
+// A click on an offer the ship cannot pay leaves a note under the offers, in the port screen's own words.
+TEST_F(PortScreenTest, TooLittleGoldShowsANoteUnderTheOffers)
+{
+    const CBuy* harpoon = GWorld.Buy[1];
+    play::PressAt(harpoon->x + harpoon->width / 2, harpoon->y + harpoon->height / 2);
+    key[KEY_ENTER] = 1;
+    EnterPort(7, 0);
+    EXPECT_EQ(ShopNote(), "Not enough gold (price 1500)");
+    EXPECT_TRUE(play::TextShownAt(Font12, Cx, ShopNoteY(), ShopNote(), makecol(0, 0, 0), play::DialogColour(), false,
+                                  true));
+    key[KEY_ENTER] = 0;
+
+    // The next visit starts without it.
+    play::ReleaseButton();
+    key[KEY_ENTER] = 1;
+    EnterPort(7, 0);
+    EXPECT_EQ(ShopNote(), "");
 }
 
 TEST_F(PortScreenTest, APressAlreadyUsedSellsNothing)
