@@ -50,4 +50,6 @@ void ShowNotice(const std::string& text)
 {
     CButton ok = NoticeButton("OK");
     RunModal(GroundBlack, [&] { return NoticeWidgets(text, ok); });
+    // The Enter that closed the notice must not reach a text field of the screen behind it.
+    clear_keybuf();
 }

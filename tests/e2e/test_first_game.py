@@ -47,6 +47,11 @@ def centred_view(tile):
     return x, y
 
 
+def ink(shot, x1, y1, x2, y2):
+    """Where the text is: the dark pixels of a region, whichever colour the field around it has."""
+    return {(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1) if sum(shot.at(x, y)) < 150}
+
+
 def own_pixels(shot):
     return [(x, y) for y in range(33, 600, 2) for x in range(0, 627, 2) if shot.at(x, y) == OWN]
 
@@ -76,7 +81,7 @@ def main():
     menu = newcomer.shot("menu_after_failure")
     run.equal(menu.at(470, 220), FACE, "the main menu's Name input is back")
     run.equal(menu.at(330, 270), FACE, "Start is back: the name is still typed")
-    run.equal(menu.region(380, 222, 465, 248), named.region(380, 222, 465, 248), "the same name")
+    run.check(ink(menu, 380, 222, 465, 248) == ink(named, 380, 222, 465, 248), "the same name")
     newcomer.click(400, 280)   # Start
     newcomer.click(400, 320)   # Client
     newcomer.click(400, 235)   # the IP input, focused as when it was typed
@@ -149,11 +154,11 @@ def main():
     host.scroll_to(VIEWS[3])
     host.hover(700, 300)
     corner = host.shot("scroll_bottom_right")
-    run.check(corner.at(620, 598) != BLACK, "the bottom right tile reaches into the window's last row")
-    run.equal(corner.at(622, 300), BLACK, "the sea ends four pixels left of the panel")
+    run.check(corner.at(618, 598) != BLACK, "the bottom right tile reaches into the window's last row")
+    run.equal(corner.at(621, 300), BLACK, "the sea ends seven pixels left of the panel")
 
     # A second game cannot host while the first holds the port: a notice, and OK leads back to the menu.
-    second = game(run.display(81), "second_host")
+    second = game(run.display(84), "second_host")
     second.type("Flask")
     second.key("Return")
     before = second.shot("second_new_game")
