@@ -31,16 +31,29 @@ void Field(int x1, int y1, int x2, int y2)
     rectfill(buffer, x1, y1, x2, y2, makecol(191, 154, 99));
 }
 
-// A message for the player, and the ticks it has shown; it stands in the status area for HintShownTicks ticks.
+// A message for the player, and the ticks it has shown; it stands under the top bar for HintShownTicks ticks.
 std::string hint;
 int hintTicks = 0;
 
-// Whatever the network has to say (joining, hosting addresses, a player who left), or a message for the player,
-// kept inside the part of the bar that the panel leaves visible: on two lines when it needs them, ended with
-// "..." when even two are too few.
+// The message in a field of the bar's kind just under the bar, centred over the sea.
+void ShowHintField()
+{
+    if (hint.empty() || !Font14)
+        return;
+    const int seaW = ScreenW() - PanelWidth;
+    const std::string text = Shortened(Font14, hint, seaW - 30);
+    const int w = TextLength(Font14, text);
+    const int x1 = (seaW - w) / 2 - 10;
+    rectfill(buffer, x1, 37, x1 + w + 20, 59, makecol(191, 154, 99));
+    rect(buffer, x1, 37, x1 + w + 20, 59, makecol(140, 100, 63));
+    PanelText(Font14, x1 + 10, 42, text);
+}
+
+// Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the part of the
+// bar that the panel leaves visible: on two lines when it needs them, ended with "..." when even two are too few.
 void ShowNetStatus()
 {
-    const std::string& text = StatusText();
+    const std::string& text = GNet.NetStatus;
     if (text.empty() || !Font12)
         return;
     const int left = 460;
@@ -75,6 +88,7 @@ void ShowStatusBar()
     if (active)
         PanelText(Font14, 360, 10, "Harpoons: " + std::to_string(active->harpoons));
     ShowNetStatus();
+    ShowHintField();
 }
 
 // A name in at most two lines of `room` pixels: whole when it fits; else broken at a space, or else at the
@@ -228,7 +242,7 @@ void AgeHint()
         hint.clear();
 }
 
-const std::string& StatusText()
+const std::string& HintText()
 {
-    return hint.empty() ? GNet.NetStatus : hint;
+    return hint;
 }

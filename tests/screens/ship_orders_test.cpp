@@ -350,7 +350,7 @@ TEST_P(WhaleClickTest, OnlyABigArmedShipAttacksAndNoShipEntersTheWhalesTile)
     PressOnTile(8, 5);
     ShipThink(*ship);
     // A ship unfit to hunt is told what it takes; one that attacks is not.
-    EXPECT_EQ(StatusText(), c.attacks ? "" : WhaleHuntText);
+    EXPECT_EQ(HintText(), c.attacks ? "" : WhaleHuntText);
 
     EXPECT_EQ(ship->x, 5);
     EXPECT_EQ(ship->y, 5);
@@ -400,7 +400,7 @@ TEST_F(OrdersTest, TheWhaleOutOfReachIsNotAttacked)
     ShowHint("");
     ship->size = 4;
     ShipThink(*ship);
-    EXPECT_EQ(StatusText(), WhaleHuntText);
+    EXPECT_EQ(HintText(), WhaleHuntText);
     ShowHint("");
 }
 

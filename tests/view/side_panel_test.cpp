@@ -279,22 +279,35 @@ TEST_F(PanelTest, StatusTextsWrapWithinTheirLines)
             all += line;
         }
         EXPECT_EQ(lines.back().size() >= 3 && lines.back().substr(lines.back().size() - 3) == "...", c.shortened);
-        if (!c.shortened)
+        if (!c.shortened) {
             EXPECT_EQ(lines.size() == 1 ? lines[0] : lines[0] + " " + lines[1], c.text);
+        }
     }
 }
 
-// A message for the player stands in the status area for its time, then the network's text is back.
-TEST_F(PanelTest, AMessageStandsInTheStatusAreaForItsTime)
+// A message for the player stands in a field under the bar, centred over the sea, for its time; the status text
+// stays where it is meanwhile.
+TEST_F(PanelTest, AMessageStandsUnderTheBarForItsTime)
 {
     GNet.NetStatus = "Hosting on 10.0.0.2";
     ShowHint(WhaleHuntText);
-    EXPECT_EQ(StatusText(), WhaleHuntText);
+    EXPECT_EQ(HintText(), WhaleHuntText);
+    ShowMenu();
+    const int w = TextLength(Font14, WhaleHuntText);
+    const int x1 = (627 - w) / 2 - 10;
+    EXPECT_EQ(getpixel(buffer, x1 + 2, 39), FieldColour());
+    EXPECT_EQ(getpixel(buffer, x1, 48), BarColour()) << "its outline";
+    EXPECT_TRUE(play::TextShownAt(Font14, x1 + 10, 42, WhaleHuntText, makecol(0, 0, 0), FieldColour(), true));
+    EXPECT_GT(sea::CountOther(buffer, 455, 10, 625, 22, BarColour()), 0) << "the status text";
+
     for (int i = 0; i < HintShownTicks - 1; ++i)
         AgeHint();
-    EXPECT_EQ(StatusText(), WhaleHuntText);
+    EXPECT_EQ(HintText(), WhaleHuntText);
     AgeHint();
-    EXPECT_EQ(StatusText(), "Hosting on 10.0.0.2");
+    EXPECT_EQ(HintText(), "");
+    clear_to_color(buffer, Background);
+    ShowMenu();
+    EXPECT_EQ(sea::CountColour(buffer, 0, 37, 626, 59, FieldColour()), 0) << "gone";
     GNet.NetStatus.clear();
 }
 
