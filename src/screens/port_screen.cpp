@@ -1,5 +1,6 @@
 #include "screens/port_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -138,7 +139,11 @@ void ForgetShopNote()
 
 int ShopNoteY()
 {
-    return ScreenH() / 2 + 30;
+    // Under the lowest caption, whatever the icons' height.
+    int bottom = ScreenH() / 2;
+    for (const CBuy* offer : GWorld.Buy)
+        bottom = std::max(bottom, offer->y + offer->height + 24 + (Font12 ? TextHeight(Font12) : 12));
+    return bottom + 8;
 }
 
 void EnterPort(int x, int y)

@@ -16,7 +16,7 @@ void DrawOffer(CBuy& offer);
 const std::string& ShopNote();
 void ForgetShopNote();
 
-// The top of the note's line: under the offers' captions, centred on the map view.
+// The top of the note's line: under the offers' captions (centred on the map view).
 int ShopNoteY();
 
 // Opens the port screen for the port at tile (x, y) and returns when the player closes it with OK, Enter or a

@@ -8,6 +8,7 @@
 #include "game/port.h"
 #include "game/ship.h"
 #include "net/session.h"
+#include "platform/text.h"
 #include "screens/port_screen.h"
 #include "screens/widgets.h"
 #include "support/loopback_observer.h"
@@ -242,6 +243,7 @@ TEST_F(PortScreenTest, TooLittleGoldShowsANoteUnderTheOffers)
     key[KEY_ENTER] = 1;
     EnterPort(7, 0);
     EXPECT_EQ(ShopNote(), "Not enough gold (price 1500)");
+    EXPECT_GE(ShopNoteY(), harpoon->y + harpoon->height + 24 + TextHeight(Font12)) << "under the captions";
     EXPECT_TRUE(play::TextShownAt(Font12, Cx, ShopNoteY(), ShopNote(), makecol(0, 0, 0), play::DialogColour(), false,
                                   true));
     key[KEY_ENTER] = 0;
