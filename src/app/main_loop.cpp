@@ -12,17 +12,22 @@
 #include "view/input.h"
 #include "view/present.h"
 #include "view/resources.h"
+#include "view/side_panel.h"
 #include "view/world_draw.h"
 
 void RunTick()
 {
     Scroll();
+    // Space brings the player's own ship back into the middle, for as long as it is held.
+    if (key[KEY_SPACE])
+        CentreOnOwnShip();
     if (CShip* s = GWorld.ActiveShip())
         ShipThink(*s);
     CaptainsThink();
     HoverThink(*GWorld.Map);
     MouseThink();
     ProcessNetwork();
+    AgeHint();
 }
 
 void ShowWhatHappened()
@@ -58,8 +63,12 @@ void RunPendingTicks()
 void DrawFrame()
 {
     clear_to_color(buffer, 0);
-    if (key[KEY_ESC])
+    // A held Escape opens the menu, as long as no screen has closed on that same press (the menu itself, the
+    // port screen or the fishing report); the press that opens the menu must not close it again.
+    if (KeyHeld(KEY_ESC)) {
+        TakeKeyPress(KEY_ESC);
         MainMenu();
+    }
 
     DrawWorld();
     DrawButtons();

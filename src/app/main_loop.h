@@ -1,7 +1,8 @@
 // The main loop: fixed-rate logic ticks and one whole frame per pass.
 #pragma once
 
-// One logic tick: scrolling, the active ship's orders (a person's or, on the host, a computer captain's), the hover selection, the click latch, the network.
+// One logic tick: scrolling (Space centres on the own ship), the active ship's orders (a person's or, on the host, a
+// computer captain's), the hover selection, the click latch, the network.
 void RunTick();
 
 // Shows what the network recorded during a tick: the victory screen when a peer captured the whale, the lost-host
@@ -12,7 +13,8 @@ void ShowWhatHappened();
 // at once so that the frame's buttons see the press before a later tick sees the button released.
 void RunPendingTicks();
 
-// One frame of play drawn into `buffer` and shown; Escape opens the main menu first.
+// One frame of play drawn into `buffer` and shown; Escape opens the main menu first, unless a screen has just
+// closed on that press.
 void DrawFrame();
 
 // Runs passes while `Game` is set: every counted tick, then one frame.

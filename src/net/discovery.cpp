@@ -108,6 +108,11 @@ std::vector<std::string> CGameSearch::EveryNetwork()
 
 void CGameSearch::Poll(Clock::time_point now)
 {
+    // The first round counts from the first poll, even without a socket: then no answer is coming either.
+    if (!polled_)
+        firstPolled_ = now;
+    polled_ = true;
+    firstRoundDone_ = firstRoundDone_ || now - firstPolled_ >= AskEvery;
     if (!socket_)
         return;
     if (!asked_ || now - lastAsked_ >= AskEvery) {

@@ -76,6 +76,10 @@ public:
     // The games of this version that answered lately, in the order they first answered.
     const std::vector<SFoundGame>& Games() const { return games_; }
 
+    // Whether the first query has had its AskEvery to be answered, as of the last Poll (counted from the first):
+    // until then an empty list means nothing yet.
+    bool FirstRoundDone() const { return firstRoundDone_; }
+
 private:
     void Take(const std::vector<unsigned char>& bytes, const std::string& from, Clock::time_point now);
 
@@ -85,5 +89,8 @@ private:
     unsigned short port_;
     bool asked_ = false;
     Clock::time_point lastAsked_;
+    bool polled_ = false;
+    Clock::time_point firstPolled_;
+    bool firstRoundDone_ = false;
     std::vector<SFoundGame> games_;
 };

@@ -55,6 +55,16 @@ bool Refereed(bool legal)
     return !GNet.Server || !GNet.refereeing || legal;
 }
 
+// A client's join has come to nothing; the reason goes to the status text, where the joining screen finds it.
+// Only a join under way can fail: a refusal arriving later is a stray and changes nothing.
+void Refused(const std::string& why)
+{
+    if (!GNet.Client || GNet.joined)
+        return;
+    GNet.NetStatus = why;
+    GNet.joinFailed = true;
+}
+
 // On the host, hand a client's message on to every other client, unchanged.
 void Relay(const SPacket& p)
 {
@@ -90,7 +100,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
     if (own >= 0) {
         // The ship is taken back as it was left; where the joiner's own ship lay does not matter.
         GNet.departed.erase(own);
-        GNet.NetStatus = m.name + " is back";
+        ShowEvent(m.name + " is back");
         return own;
     }
     const int n = static_cast<int>(GWorld.GShip.size());
@@ -107,6 +117,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
     AddPlayer(GWorld, n, m.name);
     GWorld.GShip[n]->x = m.x;
     GWorld.GShip[n]->y = m.y;
+    ShowEvent(m.name + " joined");
     return n;
 }
 
@@ -261,6 +272,11 @@ void HandleGameWon(const SPacket& p)
 // The host learns that a connection is gone: its player stays on the map, and its turns are ended for it.
 void HandleDeparture(const SPacket& p)
 {
+    if (GNet.Client && !GNet.joined) {
+        // Gone before the join went through: the join has failed.
+        Refused("Could not join: the host closed the connection");
+        return;
+    }
     if (GNet.Client) {
         // After the victory screen the host leaving is expected; the game is over already. The notice shows
         // once the tick is over.
@@ -273,7 +289,7 @@ void HandleDeparture(const SPacket& p)
     if (!ShipIndexValid(player))
         return;
     GNet.departed.insert(player);
-    GNet.NetStatus = GWorld.GShip[player]->name + " left the game";
+    ShowEvent(GWorld.GShip[player]->name + " left the game");
     EndDepartedTurns();
 }
 
@@ -289,18 +305,17 @@ void HandlePacket(const SPacket& p)
             SendJoin();
         break;
     case ID_CONNECTION_ATTEMPT_FAILED:
-        GNet.NetStatus = "Could not reach " + GNet.ServerIP;
+        Refused("Could not reach " + GNet.ServerIP);
         break;
     case ID_NO_FREE_INCOMING_CONNECTIONS:
-        GNet.NetStatus = "Could not join: the game is full";
+        Refused("Could not join: the game is full");
         break;
     case ID_NAME_TAKEN:
-        // A refused client still plays alone, with only its own ship.
-        if (GNet.Client && !GWorld.GShip.empty())
-            GNet.NetStatus = "Could not join: the name " + GWorld.GShip.back()->name + " is taken";
+        if (!GWorld.GShip.empty())
+            Refused("Could not join: the name " + GWorld.GShip.back()->name + " is taken");
         break;
     case ID_INCOMPATIBLE_PROTOCOL_VERSION:
-        GNet.NetStatus = "Could not join: the host runs another version of Tidewater";
+        Refused("Could not join: the host runs another version of Tidewater");
         break;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
@@ -339,6 +354,7 @@ void ProcessNetwork()
         ep->DeallocatePacket(GNet.packet);
         GNet.packet = nullptr;
     }
+    AgeStatus();
     // Joins change the roster; the answer to a search for games follows it.
     AdvertiseGame();
 }

@@ -30,7 +30,8 @@ bool InitNetwork()
         GNet.Client = nullptr;
         GNet.Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion);
         AdvertiseGame();
-        GNet.NetStatus = GNet.Server ? "Hosting on " + JoinAddresses(LocalAddresses())
+        GNet.HomeStatus = GNet.Server ? "Hosting on " + JoinAddresses(LocalAddresses()) : "";
+        GNet.NetStatus = GNet.Server ? GNet.HomeStatus
                            : "Could not host: UDP port " + std::to_string(HostPort) + " is in use";
         return GNet.Server != nullptr;
     }
@@ -42,13 +43,15 @@ bool InitNetwork()
     return GNet.Client != nullptr;
 }
 
-bool JoinUnfinished()
+bool JoinComplete()
 {
-    return GNet.Game && !GNet.isServer && !GNet.joined;
+    return GNet.Client && GNet.joined && GNet.PlayerID < static_cast<int>(GWorld.GShip.size());
 }
 
-void AbandonJoin()
+void AbandonStart()
 {
+    delete GNet.Server;
+    GNet.Server = nullptr;
     delete GNet.Client;
     GNet.Client = nullptr;
     for (CShip* s : GWorld.GShip)
@@ -59,6 +62,8 @@ void AbandonJoin()
     GWorld.GTurn = 0;
     GWorld.GTurnNR = 1;
     GNet.NetStatus.clear();
+    GNet.HomeStatus.clear();
+    GNet.eventShown = false;
     ResetNetworkState();
     GNet.Game = false;
 }

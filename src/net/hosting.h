@@ -14,13 +14,13 @@ constexpr int MaxClients = MaxShips - 1;
 // Reseeds the random numbers first. Returns whether an endpoint could be opened.
 bool InitNetwork();
 
-// Whether this machine set out to join a game that has not taken it in: still connecting, unreachable, or
-// refused. Such a player sails alone until it goes back to the main menu.
-bool JoinUnfinished();
+// Whether this machine's join has gone through: the host has given it its index and its own ship is in the roster.
+bool JoinComplete();
 
-// Gives such a join up: hands back the endpoint and the local ship, forgets the attempt and clears `Game`, so
-// that the menus can start a game again as at the first start.
-void AbandonJoin();
+// Gives up a start that did not go through (a join that failed or was cancelled, a host that could not open its
+// port): hands back the endpoint and the local ship, forgets the attempt and its status text and clears `Game`,
+// so that the menus can start a game again as at the first start.
+void AbandonStart();
 
 // On the host, what the answer to a search for games says from now on: the protocol version, the host player's name,
 // how many ships people sail (a computer captain's ship is one a newcomer can have) and how many the game can hold. Called whenever the roster changes.

@@ -95,6 +95,7 @@ void ResetNetworkState()
     GNet.connectionPlayer.clear();
     GNet.departed.clear();
     GNet.joined = false;
+    GNet.joinFailed = false;
     GNet.ownShipTaken = false;
     GNet.won = false;
     GNet.hostLost = false;
@@ -103,4 +104,19 @@ void ResetNetworkState()
     GNet.captainTicks = 0;
     GNet.captainTurnTicks = 0;
     GNet.captainSteps = 0;
+}
+
+void ShowEvent(const std::string& text, std::chrono::steady_clock::time_point now)
+{
+    GNet.NetStatus = text;
+    GNet.eventShown = true;
+    GNet.eventTime = now;
+}
+
+void AgeStatus(std::chrono::steady_clock::time_point now)
+{
+    if (GNet.eventShown && now - GNet.eventTime >= EventShownFor) {
+        GNet.NetStatus = GNet.HomeStatus;
+        GNet.eventShown = false;
+    }
 }

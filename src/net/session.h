@@ -5,6 +5,7 @@
 // client's ship states, turn states and game-won on to the other clients (net/handlers.h does the receiving).
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -26,10 +27,15 @@ struct SSession {
     SPacket* packet = nullptr;            // the packet being handled
     std::string ServerIP;                 // the host address typed in the join menu
     std::string NetStatus;                // what the free part of the top bar says: joining, hosting, who left
+    std::string HomeStatus;               // what it comes back to after an event: the host's addresses
+    bool eventShown = false;              // NetStatus holds an event, shown since eventTime
+    std::chrono::steady_clock::time_point eventTime;
 
     std::map<int, int> connectionPlayer;  // host: the player each joined connection plays
     std::set<int> departed;               // host: players whose connection is gone; their ships wait for them
     bool joined = false;                  // client: the host has given this machine its index
+    bool joinFailed = false;              // client: the join was turned away or nobody answered; NetStatus
+                                          // says why
     bool ownShipTaken = false;            // client: its own ship came from the host once, in its join reply,
                                           // or it sent its own ship since it joined; from then on this
                                           // machine's copy stands and the host's is ignored
@@ -85,6 +91,16 @@ void EndDepartedTurns();
 // Whether player `index` has left the game (known on the host; clients never mark anyone).
 bool PlayerHasLeft(int index);
 
-// Forget what the host knows of its connections, whether this client has joined, and what happened (a new run,
-// or a test). The role, the endpoints and the status text stay.
+// How long an event ("NAME joined", "NAME left the game") stays in the status area before the host's own text
+// (its addresses, for a player who still wants to join) comes back.
+constexpr auto EventShownFor = std::chrono::seconds(5);
+
+// Puts an event into the status area, from `now` on.
+void ShowEvent(const std::string& text, std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+// An event shown for EventShownFor by `now` gives way to HomeStatus again. Once per tick, with the network.
+void AgeStatus(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+// Forget what the host knows of its connections, whether this client has joined or failed to, and what happened
+// (a new run, or a test). The role, the endpoints and the status texts stay.
 void ResetNetworkState();

@@ -43,7 +43,11 @@ bool DrawReport(const SCatch& haul)
 
 void FishingReport(const SCatch& haul)
 {
-    RunModal(GroundWorld, [&haul] { return DrawReport(haul) || key[KEY_ENTER]; });
+    // Escape closes the report like OK, on a fresh press only: the latch is asked in every frame.
+    RunModal(GroundWorld, [&haul] {
+        const bool escape = KeyStroke(KEY_ESC);
+        return DrawReport(haul) || key[KEY_ENTER] || escape;
+    });
 }
 
 void GoFishing()

@@ -6,15 +6,20 @@
 
 struct SFoundGame;
 
-// Rows of the list: at most this many games show, each a row of the widget face with the game's caption on
-// the left and its address on the right.
+// Rows of the list, under its heading: at most this many games show, each a line with the game's caption on the
+// left and its address on the right.
 constexpr int GameListRows = 5;
-constexpr int GameListRowHeight = 22;
-constexpr int GameListRowStep = 26;
+constexpr int GameListRowHeight = 20;
+constexpr int GameListRowStep = 22;
 
-// The rectangle of row `row` (outline included), for the screen size of the game.
+// The rectangle of row `row` (corners included), for the screen size of the game.
 void GameListRow(int row, int& x1, int& y1, int& x2, int& y2);
 
-// Draws the list (or "No games found on this network" when it is empty) and returns the address of the row
-// clicked in this frame, or an empty text. A click goes through the click latch like a button's.
-std::string DrawGameList(const std::vector<SFoundGame>& games);
+// The top of the heading "Games on this network", centred on the screen.
+int GameListHeadingY();
+
+// Draws the heading and the list: "Looking for games..." until the first search has had its time (`searched`),
+// then the games, or "No games found on this network". The row whose address is `chosen` is highlighted; a full
+// game shows in the outline colour and cannot be chosen. Returns the address of the row clicked in this frame,
+// or an empty text. A click goes through the click latch like a button's.
+std::string DrawGameList(const std::vector<SFoundGame>& games, const std::string& chosen, bool searched);

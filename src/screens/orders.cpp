@@ -7,6 +7,7 @@
 #include "platform/gfx.h"
 #include "screens/whale_hunt.h"
 #include "view/input.h"
+#include "view/side_panel.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ void ShipThink(CShip& ship)
         return;
     if (!LB_Down || LB_Hold)
         return;
+    // A ship unfit to hunt is told what it takes, wherever the whale lies; the press stays open like any other
+    // order that did nothing.
+    if (PointerOverSea() && WhaleOn(GWorld, target.x, target.y) && !CanHunt(ship)) {
+        ShowHint(WhaleHuntText);
+        return;
+    }
     if (GridDistance(target.x, target.y, ship.x, ship.y) > ship.ap)
         return;
     if (OtherShipOn(GWorld, &ship, target.x, target.y))

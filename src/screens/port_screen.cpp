@@ -1,5 +1,6 @@
 #include "screens/port_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,14 @@
 #include "view/resources.h"
 
 namespace {
+
+// What the last click on an offer that the ship could not pay said; empty once something was bought.
+std::string shopNote;
+
+const char* OfferCaption(EBuyType type)
+{
+    return type == BuyHarpoon ? "Harpoon" : "Bigger ship";
+}
 
 // Left edge of fish column j, counted from the screen's centre: the columns run 50 pixels apart.
 int ColumnOffset(int j)
@@ -96,17 +105,45 @@ void DrawOffer(CBuy& offer)
 
     // The price follows the ship's size, so right after a bigger ship the next pass shows the new prices.
     offer.price = OfferPrice(offer.type, *ship);
-    if (Font12)
+    if (Font12) {
         TextDrawCentre(buffer, Font12, x + offer.width / 2, y + offer.height + 5, makecol(0, 0, 0),
                        std::to_string(offer.price), false);
+        // What the offer is, right under its price.
+        TextDrawCentre(buffer, Font12, x + offer.width / 2, y + offer.height + 24, makecol(0, 0, 0),
+                       OfferCaption(offer.type), false);
+    }
 
-    // Only the icon takes the click, not the price strip; too little gold leaves the press for others.
+    // Only the icon takes the click, not the price strip; too little gold leaves the press for others, and says so.
     const bool onIcon = x < mouse_x && mouse_x < x + offer.width && y < mouse_y && mouse_y < y + offer.height;
-    if (!LB_Down || LB_Hold || !onIcon || ship->gold < offer.price)
+    if (!LB_Down || LB_Hold || !onIcon)
         return;
+    if (ship->gold < offer.price) {
+        shopNote = "Not enough gold (price " + std::to_string(offer.price) + ")";
+        return;
+    }
     LB_Hold = true;
     BuyOffer(*ship, offer.type);
     UpdateShip(*ship);
+    shopNote.clear();
+}
+
+const std::string& ShopNote()
+{
+    return shopNote;
+}
+
+void ForgetShopNote()
+{
+    shopNote.clear();
+}
+
+int ShopNoteY()
+{
+    // Under the lowest caption, whatever the icons' height.
+    int bottom = ScreenH() / 2;
+    for (const CBuy* offer : GWorld.Buy)
+        bottom = std::max(bottom, offer->y + offer->height + 24 + (Font12 ? TextHeight(Font12) : 12));
+    return bottom + 8;
 }
 
 void EnterPort(int x, int y)
@@ -120,7 +157,9 @@ void EnterPort(int x, int y)
     const int cx = (W - 173) / 2;
     const int cy = H / 2;
 
+    ForgetShopNote();
     RunModal(GroundWorld, [&] {
+        const bool escape = KeyStroke(KEY_ESC);
         const int mx = mouse_x;
         const int my = mouse_y;
         CShip& ship = *GWorld.ActiveShip();
@@ -130,7 +169,9 @@ void EnterPort(int x, int y)
         DrawFishColumns(ship, cx, cy);
         for (CBuy* offer : GWorld.Buy)
             DrawOffer(*offer);
+        if (Font12 && !shopNote.empty())
+            TextDrawCentre(buffer, Font12, cx, ShopNoteY(), makecol(0, 0, 0), shopNote, false);
         HandleSelling(ship, *port, cx, cy, mx, my);
-        return BPortOK->Draw() || key[KEY_ENTER];
+        return BPortOK->Draw() || key[KEY_ENTER] || escape;
     });
 }

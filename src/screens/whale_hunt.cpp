@@ -7,6 +7,7 @@
 #include "screens/modal.h"
 #include "screens/victory.h"
 #include "screens/widgets.h"
+#include "view/input.h"
 #include "view/resources.h"
 
 void AttackWhale(CShip& ship)
@@ -36,10 +37,12 @@ void AttackResult(int roll)
 
     // The sea stays visible around the dialog; the panel's action buttons are not drawn.
     RunModal(GroundWorld, [&] {
+        // A fresh Escape closes the report like OK, as it does the fishing report.
+        const bool escape = KeyStroke(KEY_ESC);
         if (BITMAP* bg = BMenuBG[0])
             masked_blit(bg, buffer, 0, 0, cx - 200, H / 2 - 150, bg->w, bg->h);
         if (Font)
             TextDraw(buffer, Font, cx - 160, H / 2 - 90, makecol(0, 0, 0), text, true);
-        return ok.Draw() || key[KEY_ENTER];
+        return ok.Draw() || key[KEY_ENTER] || escape;
     });
 }

@@ -1,5 +1,6 @@
 #include "screens/widgets.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/text.h"
@@ -13,7 +14,6 @@ CButton* BClient = nullptr;
 CButton* BMenuStart = nullptr;
 CButton* BMenuResume = nullptr;
 CButton* BMenuExit = nullptr;
-CButton* BMenuBack = nullptr;
 CButton* BAddComputer = nullptr;
 CButton* BEndTurn = nullptr;
 CButton* BFish = nullptr;
@@ -96,7 +96,17 @@ std::string CInput::Draw()
 
     const int ty = y1 + (y2 - y1) / 2 - 5;
     TextDraw(buffer, Font12, x1 + 10, ty, makecol(0, 0, 0), label, true);
-    TextDraw(buffer, Font12, x1 + lw + 30, ty, makecol(0, 0, 0), text, true);
+
+    // The text stays inside the text area: a text too wide for it is moved left so that its end, where the
+    // typing goes on, shows, and what runs out at the left is cut off.
+    const int areaLeft = x1 + lw + 20;
+    const int areaRight = x2 - 10;
+    const int textX = std::min(x1 + lw + 30, areaRight - 4 - TextLength(Font12, text));
+    int cl, ct, cr, cb;
+    get_clip_rect(buffer, &cl, &ct, &cr, &cb);
+    set_clip_rect(buffer, std::max(cl, areaLeft + 1), ct, std::min(cr, areaRight - 1), cb);
+    TextDraw(buffer, Font12, textX, ty, makecol(0, 0, 0), text, true);
+    set_clip_rect(buffer, cl, ct, cr, cb);
     return text;
 }
 
@@ -116,8 +126,6 @@ void CreateWidgets()
     BMenuStart = new CButton(W / 2 - 75, H / 2 - 35, W / 2 + 75, H / 2 - 5, face, edge, "Start");
     BMenuResume = new CButton(W / 2 - 75, H / 2 - 35, W / 2 + 75, H / 2 - 5, face, edge, "Resume");
     BMenuExit = new CButton(W / 2 - 75, H / 2 + 5, W / 2 + 75, H / 2 + 35, face, edge, "Exit");
-    BMenuBack = new CButton(W / 2 - 75, H / 2 + 45, W / 2 + 75, H / 2 + 75, face, edge, "Main Menu");
-    // The place of "Main Menu", which only a joiner whose join did not go through sees; the host never does.
     BAddComputer = new CButton(W / 2 - 75, H / 2 + 45, W / 2 + 75, H / 2 + 75, face, edge, "Add Computer");
     BEndTurn = new CButton(W - 140, H - th - 30, W - 10, H - 10, face, edge, "End Turn");
     BFish = new CButton(W - 140, 450, W - 10, 475, face, edge, "Fish");
@@ -133,7 +141,7 @@ void DeleteWidgets()
         delete *in;
         *in = nullptr;
     }
-    CButton** buttons[] = {&BServer, &BClient, &BMenuStart, &BMenuResume, &BMenuExit, &BMenuBack, &BAddComputer, &BEndTurn,
+    CButton** buttons[] = {&BServer, &BClient, &BMenuStart, &BMenuResume, &BMenuExit, &BAddComputer, &BEndTurn,
                            &BFish, &BFishOK, &BPort, &BPortOK};
     for (CButton** b : buttons) {
         delete *b;

@@ -26,7 +26,8 @@ public:
     CInput(int x1, int y1, int x2, int y2, int fillColor, int borderColor, const char* label, int maxLength);
     virtual ~CInput();
 
-    // Draws the field, takes at most one waiting key while focused, and returns the text typed so far.
+    // Draws the field, takes at most one waiting key while focused, and returns the text typed so far. The text
+    // never shows outside the field's text area; a text wider than it shows its end.
     std::string Draw();
 
     bool focused;
@@ -49,7 +50,6 @@ extern CButton* BClient;
 extern CButton* BMenuStart;
 extern CButton* BMenuResume;
 extern CButton* BMenuExit;
-extern CButton* BMenuBack;     // after a join that failed: back to the main menu
 extern CButton* BAddComputer;  // on the host during play: a computer captain takes a new ship
 extern CButton* BEndTurn;
 extern CButton* BFish;

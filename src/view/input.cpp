@@ -1,8 +1,11 @@
 #include "view/input.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/map.h"
+#include "game/ship.h"
+#include "net/session.h"
 #include "platform/gfx.h"
 
 int ofX = 0;
@@ -15,8 +18,25 @@ std::atomic<bool> CloseRequested{false};
 
 namespace {
 
-// Which keys were down when KeyStroke last looked at them.
+// Which keys were down when KeyStroke last looked at them, and which presses a KeyStroke took.
 std::array<bool, KEY_MAX> keyWasDown{};
+std::array<bool, KEY_MAX> keyTaken{};
+
+constexpr int ScrollStep = 20;
+constexpr int TopBarHeight = 33;    // rows 0 to 32
+constexpr int SidePanelWidth = 173;
+constexpr int SeaPixels = CMap::Size * CMap::TileSize;
+
+// The least multiple of the step that is at least `pixels`.
+int Steps(int pixels)
+{
+    return pixels <= 0 ? 0 : (pixels + ScrollStep - 1) / ScrollStep * ScrollStep;
+}
+
+bool KeyValid(int scancode)
+{
+    return scancode > 0 && scancode < KEY_MAX;
+}
 
 } // namespace
 
@@ -26,22 +46,59 @@ void incr()
 }
 END_OF_FUNCTION(incr)
 
+int ScrollMinX()
+{
+    return 0;
+}
+
+int ScrollMaxX()
+{
+    return Steps(SeaPixels - (ScreenW() - SidePanelWidth));
+}
+
+int ScrollMinY()
+{
+    return -Steps(TopBarHeight);
+}
+
+int ScrollMaxY()
+{
+    return Steps(SeaPixels - ScreenH());
+}
+
 void Scroll()
 {
-    // The right limit uses the width of the map view, the bottom limit the whole screen height; the last step
-    // is taken while the test still holds, so the view stops at 320 and 340 at 800 by 600.
-    const int viewW = ScreenW() - 173;
-    const int H = ScreenH();
+    // The sea's right column would stay half under the panel, its bottom row cut and its top row under the bar
+    // at the plain limits (0 to 320 and 0 to 340 at 800 by 600), and the edge rows hold ports: the view goes
+    // far enough for each tile to show whole, which above the sea means a strip of black under the bar.
+    if (key[KEY_LEFT] && ofX > ScrollMinX())
+        ofX -= ScrollStep;
+    else if (key[KEY_RIGHT] && ofX < ScrollMaxX())
+        ofX += ScrollStep;
 
-    if (key[KEY_LEFT] && ofX > 0)
-        ofX -= 20;
-    else if (key[KEY_RIGHT] && ofX + viewW <= 939)
-        ofX += 20;
+    if (key[KEY_UP] && ofY > ScrollMinY())
+        ofY -= ScrollStep;
+    else if (key[KEY_DOWN] && ofY < ScrollMaxY())
+        ofY += ScrollStep;
+}
 
-    if (key[KEY_UP] && ofY > 0)
-        ofY -= 20;
-    else if (key[KEY_DOWN] && ofY + H <= 939)
-        ofY += 20;
+void CentreView(int tileX, int tileY)
+{
+    const int seaW = ScreenW() - SidePanelWidth;
+    const int seaTop = TopBarHeight;
+    const int cx = tileX * CMap::TileSize + CMap::TileSize / 2;
+    const int cy = tileY * CMap::TileSize + CMap::TileSize / 2;
+    auto grid = [](int v) { return (v >= 0 ? v + ScrollStep / 2 : v - ScrollStep / 2) / ScrollStep * ScrollStep; };
+    ofX = std::clamp(grid(cx - seaW / 2), ScrollMinX(), ScrollMaxX());
+    ofY = std::clamp(grid(cy - (seaTop + (ScreenH() - seaTop) / 2)), ScrollMinY(), ScrollMaxY());
+}
+
+void CentreOnOwnShip()
+{
+    const int own = GNet.PlayerID;
+    if (own < 0 || own >= static_cast<int>(GWorld.GShip.size()) || !GWorld.GShip[own])
+        return;
+    CentreView(GWorld.GShip[own]->x, GWorld.GShip[own]->y);
 }
 
 void HoverThink(CMap& map)
@@ -75,15 +132,37 @@ void MouseThink()
 
 bool KeyStroke(int scancode)
 {
-    if (scancode <= 0 || scancode >= KEY_MAX)
+    if (!KeyValid(scancode))
         return false;
     const bool down = key[scancode] != 0;
     const bool stroke = down && !keyWasDown[scancode];
     keyWasDown[scancode] = down;
+    keyTaken[scancode] = down && (keyTaken[scancode] || stroke);
     return stroke;
+}
+
+bool KeyHeld(int scancode)
+{
+    if (!KeyValid(scancode))
+        return false;
+    if (!key[scancode]) {
+        keyWasDown[scancode] = false;
+        keyTaken[scancode] = false;
+        return false;
+    }
+    return !keyTaken[scancode];
+}
+
+void TakeKeyPress(int scancode)
+{
+    if (!KeyValid(scancode) || !key[scancode])
+        return;
+    keyWasDown[scancode] = true;
+    keyTaken[scancode] = true;
 }
 
 void ForgetKeyStrokes()
 {
     keyWasDown.fill(false);
+    keyTaken.fill(false);
 }

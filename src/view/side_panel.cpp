@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/map.h"
 #include "game/port.h"
 #include "game/ship.h"
+#include "game/whale.h"
 #include "net/captains.h"
 #include "net/session.h"
 #include "platform/text.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/text_fit.h"
 
 namespace {
 
@@ -29,36 +32,51 @@ void Field(int x1, int y1, int x2, int y2)
     rectfill(buffer, x1, y1, x2, y2, makecol(191, 154, 99));
 }
 
+// A message for the player, and the ticks it has shown; it stands under the top bar for HintShownTicks ticks.
+std::string hint;
+int hintTicks = 0;
+
+// The message in a field of the bar's kind just under the bar, centred over the sea.
+void ShowHintField()
+{
+    if (hint.empty() || !Font14)
+        return;
+    const int seaW = ScreenW() - PanelWidth;
+    const std::string text = Shortened(Font14, hint, seaW - 30);
+    const int w = TextLength(Font14, text);
+    const int x1 = (seaW - w) / 2 - 10;
+    rectfill(buffer, x1, 37, x1 + w + 20, 59, makecol(191, 154, 99));
+    rect(buffer, x1, 37, x1 + w + 20, 59, makecol(140, 100, 63));
+    PanelText(Font14, x1 + 10, 42, text);
+}
+
 // Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the part of the
-// bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line.
+// bar that the panel leaves visible: on two lines when it needs them, ended with "..." when even two are too few.
 void ShowNetStatus()
 {
-    // A host alone at sea is told how to get company, under its address.
-    const std::string hint = AloneHint();
-    if ((GNet.NetStatus.empty() && hint.empty()) || !Font12)
+    // A host alone at sea is told how to get company, on the line under its status.
+    const std::string alone = AloneHint();
+    const std::string& text = GNet.NetStatus;
+    if ((text.empty() && alone.empty()) || !Font12)
         return;
     const int left = 460;
     const int room = ScreenW() - 173 - 2 - left;
-    std::string first = GNet.NetStatus, second;
-    for (size_t cut = GNet.NetStatus.rfind(' '); TextLength(Font12, first) > room && cut != std::string::npos && cut > 0;
-         cut = GNet.NetStatus.rfind(' ', cut - 1)) {
-        first = GNet.NetStatus.substr(0, cut);
-        second = GNet.NetStatus.substr(cut + 1);
-    }
-    if (!hint.empty()) {
-        second = first.empty() ? std::string() : hint;
-        if (first.empty())
-            first = hint;
-    }
+    std::vector<std::string> lines;
+    if (alone.empty())
+        lines = WrapText(Font12, text, room, 2);
+    else if (text.empty())
+        lines = WrapText(Font12, alone, room, 2);
+    else
+        lines = {WrapText(Font12, text, room, 1).front(), WrapText(Font12, alone, room, 1).front()};
 
     int cl, ct, cr, cb;
     get_clip_rect(buffer, &cl, &ct, &cr, &cb);
     set_clip_rect(buffer, 455, 0, left + room, 32);
-    if (second.empty()) {
-        PanelText(Font12, left, 10, first);
+    if (lines.size() == 1) {
+        PanelText(Font12, left, 10, lines[0]);
     } else {
-        PanelText(Font12, left, 3, first);
-        PanelText(Font12, left, 17, second);
+        PanelText(Font12, left, 3, lines[0]);
+        PanelText(Font12, left, 17, lines[1]);
     }
     set_clip_rect(buffer, cl, ct, cr, cb);
 }
@@ -71,7 +89,7 @@ void ShowStatusBar()
 
     Field(5, 5, 250, 27);
     if (active)
-        PanelText(Font14, 10, 10, active->name + "'s turn - Turn " + std::to_string(GWorld.GTurnNR));
+        PanelText(Font14, 10, 10, TurnText(Font14, active->name, GWorld.GTurnNR, TurnTextRoom));
     Field(255, 5, 350, 27);
     if (active)
         PanelText(Font14, 260, 10, "Gold: " + std::to_string(active->gold));
@@ -79,6 +97,7 @@ void ShowStatusBar()
     if (active)
         PanelText(Font14, 360, 10, "Harpoons: " + std::to_string(active->harpoons));
     ShowNetStatus();
+    ShowHintField();
 }
 
 // A name in at most two lines of `room` pixels: whole when it fits; else broken at a space, or else at the
@@ -164,6 +183,19 @@ void ShowPort(const STile& tile, int x, int th)
     PanelText(Font, x, 50 + 3 * th, "Docking Fee: " + std::to_string(found->dockingFee));
 }
 
+// The whale, in the lower part of the panel where a ship's block would be (no ship ever shares its tile): what
+// it is and what it takes to hunt it.
+void ShowWhale(const STile& tile, int th)
+{
+    if (!GWorld.Whale || GWorld.Whale->x != tile.x || GWorld.Whale->y != tile.y || !Font)
+        return;
+    const int x = ScreenW() - 90;
+    PanelText(Font, x, 270, "Whale");
+    const std::vector<std::string> lines = WrapText(Font, WhalePanelText, ScreenW() - 4 - x, 4);
+    for (size_t i = 0; i < lines.size(); ++i)
+        PanelText(Font, x, 270 + static_cast<int>(i + 1) * th, lines[i]);
+}
+
 const char* const ShallowLines[5] = {"Shallow Water", "Small Fish: Common", "Large Fish: Seldom",
                                      "Huge Fish: Very rare", "Other: Common"};
 const char* const DeepLines[5] = {"Deep Water", "Small Fish: Uncommon", "Large Fish: Common",
@@ -186,6 +218,7 @@ void ShowTileInfo(STile* tile)
         return;
     const int th = Font ? TextHeight(Font) : 22;
     ShowShipBlocks(*tile, th);
+    ShowWhale(*tile, th);
 
     const int x = ScreenW() - 140;
     switch (tile->type) {
@@ -204,4 +237,21 @@ void ShowTileInfo(STile* tile)
     default:
         break;
     }
+}
+
+void ShowHint(const std::string& text)
+{
+    hint = text;
+    hintTicks = 0;
+}
+
+void AgeHint()
+{
+    if (!hint.empty() && ++hintTicks >= HintShownTicks)
+        hint.clear();
+}
+
+const std::string& HintText()
+{
+    return hint;
 }

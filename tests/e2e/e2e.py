@@ -29,10 +29,12 @@ EDGE = (151, 115, 60)
 TOP_BAR = (140, 100, 63)
 WHALE = (200, 0, 0)
 
-# The four corners of the scroll range, which together show the whole sea, and the arrow keys that reach them.
-VIEWS = [(0, 0), (320, 0), (0, 340), (320, 340)]
-VIEW_KEYS = {(0, 0): ("Left", "Up"), (320, 0): ("Right", "Up"), (0, 340): ("Left", "Down"),
-             (320, 340): ("Right", "Down")}
+# The four corners of the scroll range, which together show the whole sea, every tile whole in at least one of
+# them, and the arrow keys that reach them. The view goes 40 pixels above the sea (the top bar covers its first
+# 33 rows) and far enough right and down that the last column and row clear the panel and the window's edge.
+VIEWS = [(0, -40), (340, -40), (0, 360), (340, 360)]
+VIEW_KEYS = {(0, -40): ("Left", "Up"), (340, -40): ("Right", "Up"), (0, 360): ("Left", "Down"),
+             (340, 360): ("Right", "Down")}
 
 
 def dist(a, b):

@@ -1,7 +1,8 @@
 """Finding a game without typing its address, and going back to the main menu after a join that failed.
 
-A player tries to join before anybody hosts: the list says that no game was found, the attempt fails, and
-Escape's menu offers "Main Menu", which leads back to the name and Start. Then a host starts on another display;
+A player tries to join before anybody hosts: the list, under its heading, looks for games and then says that no
+game was found; the attempt shows that it is connecting, fails with a notice, and the notice's OK leads back to
+the name and Start. Then a host starts on another display;
 the joiner's address stage lists it within five seconds; the address typed before is erased, a click on the
 entry fills it, and Start joins the game. Runs inside a network namespace with only loopback (test.sh and
 scripts/isolated.sh see to it), so the joiner's broadcasts never leave the machine."""
@@ -11,8 +12,10 @@ from e2e import EDGE, FACE, Run
 
 run = Run("discovery")
 
-# The rows of the list of games (inside the 400 by 300 dialog at (200, 150), below "Start").
-ROW = (225, 305, 575, 327)
+# The first row of the list of games (inside the 400 by 300 dialog at (200, 150), below "Start" and the heading
+# at y 304), with the line under it at y 342; the next row's line is 22 pixels lower.
+ROW = (225, 322, 575, 341)
+LINE = 342
 
 
 def dark_pixels(shot, x1, y1, x2, y2):
@@ -24,7 +27,7 @@ def wait_for_row(game, seconds, label):
     start = time.time()
     while time.time() - start < seconds:
         s = game.shot(label)
-        if s.at(ROW[0] + 2, ROW[1] + 2) == FACE and s.at(ROW[0], ROW[1] + 10) == EDGE:
+        if s.at(400, LINE) == EDGE:
             return time.time() - start, s
         time.sleep(0.2)
     return None, None
@@ -41,33 +44,37 @@ def main():
     joiner.enter_name("Stubb")
     joiner.click(400, 280)   # Start
     joiner.click(400, 320)   # Client
+    looking = joiner.shot("looking")
     time.sleep(2.5)          # more than a round of questions
     empty = joiner.shot("no_games")
-    run.check(empty.at(ROW[0] + 2, ROW[1] + 2) != FACE, "no row while nobody hosts")
-    run.check(dark_pixels(empty, 300, 310, 500, 325) > 30, "the list says that no game was found")
+    run.check(dark_pixels(empty, 300, 304, 500, 318) > 30, "the heading names the list")
+    run.check(empty.at(400, LINE) != EDGE, "no row while nobody hosts")
+    run.check(dark_pixels(empty, 300, 324, 500, 339) > 30, "the list says that no game was found")
+    run.check(looking.region(300, 324, 500, 339) != empty.region(300, 324, 500, 339),
+              "at first it said that it was looking")
 
-    # Nobody hosts yet: the join fails.
+    # Nobody hosts yet: the join shows that it is connecting, over a black screen, and then fails with a notice.
     joiner.click(400, 235)   # the IP input
     joiner.type("127.0.0.1")
     joiner.click(400, 280)   # Start
     joiner.hover(700, 300)
     connecting = joiner.shot("connecting")
-    time.sleep(6.5)          # an unanswered attempt gives up after five seconds
-    failed = joiner.shot("failed")
-    run.check(connecting.region(460, 2, 625, 30) != failed.region(460, 2, 625, 30),
-              "the top bar tells that the host could not be reached")
+    run.equal(connecting.at(2, 2), (0, 0, 0), "no world while connecting")
+    run.equal(connecting.at(353, 363), FACE, "a way back while connecting")
+    deadline = time.time() + 12
+    failed = connecting
+    while time.time() < deadline and failed.region(240, 210, 560, 235) == connecting.region(240, 210, 560, 235):
+        time.sleep(0.3)
+        failed = joiner.shot("failed")
+    run.check(failed.region(240, 210, 560, 235) != connecting.region(240, 210, 560, 235),
+              "a notice tells that the host could not be reached")
+    run.equal(failed.at(2, 2), (0, 0, 0), "no world after the failure either")
 
-    # Escape's menu: Resume, Exit, and the way back.
-    joiner.key("Escape", hold=0.3)
-    m = joiner.shot("escape_after_failure")
-    run.equal(m.at(330, 270), FACE, "Resume in the upper place")
-    run.equal(m.at(330, 310), FACE, "Exit in the middle place")
-    run.equal(m.at(330, 350), FACE, "Main Menu in the lower place")
-    joiner.click(400, 360)
+    # OK leads back to the main menu, the name still typed.
+    joiner.click(400, 375)
     back = joiner.shot("main_menu_again")
     run.equal(back.at(470, 220), FACE, "the Name input is back")
     run.equal(back.at(330, 270), FACE, "Start is back (the name is still typed)")
-    run.check(back.at(330, 350) != FACE, "Main Menu is gone")
 
     # Now somebody hosts, and the joiner finds the game.
     host = game(run.display(98), "host")
@@ -78,9 +85,10 @@ def main():
     run.check(took is not None, "the host's game is listed within five seconds (%s s)" % took)
     if listed is None:
         return
-    run.check(dark_pixels(listed, 233, 309, 380, 324) > 30, "the entry names the game")
-    run.check(dark_pixels(listed, 500, 309, 568, 324) > 30, "the entry shows the address")
-    run.check(listed.at(ROW[0] + 2, ROW[1] + 28) != FACE, "one entry only")
+    run.check(dark_pixels(listed, 233, 324, 380, 339) > 30, "the entry names the game")
+    run.check(dark_pixels(listed, 500, 324, 568, 339) > 30, "the entry shows the address")
+    run.check(listed.at(400, LINE + 22) != EDGE, "one entry only")
+    run.equal(listed.at(ROW[0] + 2, ROW[1] + 2), FACE, "the entry of the address typed before is highlighted")
 
     # The address typed before is erased; the click on the entry fills it in.
     joiner.click(400, 235)
@@ -88,9 +96,12 @@ def main():
         joiner.key("BackSpace")
     joiner.hover(700, 300)
     run.check(joiner.shot("erased").at(330, 270) != FACE, "no Start while the address is erased")
-    joiner.click(400, 316)
+    run.check(joiner.shot("erased_list").at(ROW[0] + 2, ROW[1] + 2) != FACE, "no entry chosen now")
+    joiner.click(400, 331)
     joiner.hover(700, 300)
-    run.equal(joiner.shot("picked").at(330, 270), FACE, "Start once the entry filled the address")
+    picked = joiner.shot("picked")
+    run.equal(picked.at(330, 270), FACE, "Start once the entry filled the address")
+    run.equal(picked.at(ROW[0] + 2, ROW[1] + 2), FACE, "the chosen entry is highlighted")
     joiner.click(400, 280)   # Start
     time.sleep(1.5)
 

@@ -79,7 +79,7 @@ def same_world(label):
                         ok = False
     run.check(ok, "%s: every screen shows the same sea and the same top bar" % label)
     for g in players.values():
-        scroll(g, (0, 0))
+        scroll(g, VIEWS[0])
 
 
 def end_turn(i):

@@ -6,14 +6,15 @@ for the other; when the joiner leaves with Exit, the host plays on."""
 import os
 import time
 
-from e2e import EDGE, FACE, OWN, ROOT, TOP_BAR, WHALE, Image, Run, by_own_ship
+from e2e import EDGE, FACE, OWN, ROOT, TOP_BAR, VIEWS, WHALE, Image, Run, by_own_ship
 
 run = Run("network")
 host = run.game(run.display(92), "host")
 host.host("Ahab")
 
-# The world as the host sees it alone. The pointer rests on a land tile of the left edge, so the highlight
-# is somewhere known, and then over the panel.
+# The world as the host sees it alone, scrolled to the top left corner (the view starts on the host's ship).
+# The pointer rests on a land tile of the left edge, so the highlight is somewhere known, and then over the panel.
+host.scroll_to(VIEWS[0])
 host.hover(20, 300)
 host.hover(700, 300)
 w = host.shot("host_alone")
@@ -21,7 +22,7 @@ tiles = Image(os.path.join(ROOT, "data", "tileset.bmp"))
 panel = Image(os.path.join(ROOT, "data", "menu.png"))
 run.equal(w.at(1, 1), TOP_BAR, "top bar")
 run.equal(w.at(6, 26), FACE, "turn field of the top bar")
-run.equal(w.at(5, 150), tiles.at(5, 150 - 128), "land tile (0, 2) from the tileset")
+run.equal(w.at(5, 150 + 40), tiles.at(5, 150 - 128), "land tile (0, 2) from the tileset, 40 pixels down")
 run.equal(w.at(630, 210), panel.at(3, 210), "side panel image at x 627")
 run.equal(w.at(660, 554), EDGE, "End Turn outline")
 run.equal(w.at(663, 557), FACE, "End Turn face")
@@ -90,7 +91,7 @@ run.check(whales_h == whales_c and any(whales_h), "the whale stands on the same 
 # Everywhere else the two screens show the same sea; where they differ lies the reach of the host's ship,
 # green for the host (its player moves) and orange for the client, or either screen's own ship, which only its
 # own player sees framed and named in yellow.
-VIEW_OFFSETS = [(0, 0), (320, 0), (320, 340), (0, 340)]  # the order in which views() visits the corners
+VIEW_OFFSETS = [VIEWS[0], VIEWS[1], VIEWS[3], VIEWS[2]]  # the order in which views() visits the corners
 
 
 def framed_tiles(shots):

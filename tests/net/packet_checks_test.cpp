@@ -2,6 +2,7 @@
 // a ship on land, a count below zero, a sixth ship or a turn number that cannot count on is dropped whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <tuple>
@@ -330,6 +331,43 @@ TEST_P(RecordTest, IsRecordedAndNoScreenOpensWhileApplying)
     EXPECT_TRUE(GNet.Game) << "the game goes on until the screen has been shown";
     EXPECT_EQ(play::CountColour(0, 0, 799, 599, 0), 800 * 600) << "nothing was drawn";
 }
+
+// The host's status area names what happened to the players, and after a few seconds shows its addresses again.
+struct SEventCase {
+    const char* what;
+    std::vector<Bytes> packets;   // from connection 0, after Stubb (player 1) has joined and left when asked
+    bool leave;                   // Stubb's connection goes first
+    const char* text;
+};
+
+class EventTextTest : public PacketCheckTest, public ::testing::WithParamInterface<SEventCase> {};
+
+TEST_P(EventTextTest, TheHostNamesTheEventAndThenItsAddressesAgain)
+{
+    const SEventCase& c = GetParam();
+    BeHost();
+    GNet.HomeStatus = GNet.NetStatus = "Hosting on 10.0.0.2";
+    Receive(0, Encode(SPlayerJoin{5, 5, "Stubb"}));
+    if (c.leave)
+        Receive(0, Bytes{ID_DISCONNECTION_NOTIFICATION});
+    for (const Bytes& b : c.packets)
+        Receive(0, b);
+    EXPECT_EQ(GNet.NetStatus, c.text);
+
+    const auto shown = GNet.eventTime;
+    AgeStatus(shown + EventShownFor - std::chrono::milliseconds(1));
+    EXPECT_EQ(GNet.NetStatus, c.text) << "still shown";
+    AgeStatus(shown + EventShownFor);
+    EXPECT_EQ(GNet.NetStatus, "Hosting on 10.0.0.2") << "the addresses are back";
+    GNet.HomeStatus.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, EventTextTest,
+    ::testing::Values(SEventCase{"a new player", {}, false, "Stubb joined"},
+                      SEventCase{"a player leaves", {}, true, "Stubb left the game"},
+                      SEventCase{"a player comes back", {Encode(SPlayerJoin{5, 5, "Stubb"})}, true, "Stubb is back"}),
+    [](const ::testing::TestParamInfo<SEventCase>& info) { return play::CaseName(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     Events, RecordTest,

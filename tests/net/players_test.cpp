@@ -327,7 +327,8 @@ TEST_F(JoinTest, AClientAndAHostOfAnotherVersionAreToldAtOnce)
         EXPECT_FALSE(other.net.joined);
         EXPECT_EQ(View(*host).ships.size(), 2u);
         Marker(stubb, 40);
-        EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "") << "the host shows nothing of it";
+        EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb joined")
+            << "the host shows Stubb's arrival and nothing of Flask's refusal";
     }
 }
 

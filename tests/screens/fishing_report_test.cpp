@@ -131,4 +131,16 @@ TEST_F(FishingReportTest, TheReportClosesOnItsOkButtonAndOnTheWindowsCloseButton
     EXPECT_EQ(play::CountId(observer.Received(), ID_SHIP_STATE), 1);
 }
 
+// A fresh Escape closes the report as OK does, and the press then opens no menu.
+TEST_F(FishingReportTest, AFreshEscapeClosesTheReportAsOk)
+{
+    play::CLoopbackObserver observer;
+    ASSERT_TRUE(observer.Start());
+    key[KEY_ESC] = 1;
+    GoFishing();
+    EXPECT_EQ(ship->ap, 0);
+    EXPECT_EQ(play::CountId(observer.Received(), ID_SHIP_STATE), 1);
+    EXPECT_FALSE(KeyHeld(KEY_ESC)) << "the press is used";
+}
+
 } // namespace

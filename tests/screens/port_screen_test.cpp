@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "game/buy.h"
 #include "game/map.h"
 #include "game/port.h"
 #include "game/ship.h"
 #include "net/session.h"
+#include "platform/text.h"
 #include "screens/port_screen.h"
 #include "screens/widgets.h"
 #include "support/loopback_observer.h"
@@ -220,6 +222,37 @@ TEST_F(PortScreenTest, TheScreenClosesOnItsOkButtonAndOnTheWindowsCloseButton)
     clear_to_color(buffer, makecol(1, 2, 3));
     EnterPort(7, 0);
     EXPECT_EQ(getpixel(buffer, 300, 300), makecol(1, 2, 3));
+}
+
+// A fresh Escape leaves the port screen; the window's close button ends the loop should the key not work.
+TEST_F(PortScreenTest, AFreshEscapeLeavesThePortScreen)
+{
+    key[KEY_ESC] = 1;
+    clear_to_color(buffer, makecol(1, 2, 3));
+    EnterPort(7, 0);
+    EXPECT_NE(getpixel(buffer, 300, 300), makecol(1, 2, 3)) << "one frame was shown";
+    EXPECT_TRUE(KeyStroke(KEY_ESC) == false && !KeyHeld(KEY_ESC)) << "the press is used: it opens no menu";
+    EXPECT_EQ(ship->gold, 25);
+}
+
+// A click on an offer the ship cannot pay leaves a note under the offers, in the port screen's own words.
+TEST_F(PortScreenTest, TooLittleGoldShowsANoteUnderTheOffers)
+{
+    const CBuy* harpoon = GWorld.Buy[1];
+    play::PressAt(harpoon->x + harpoon->width / 2, harpoon->y + harpoon->height / 2);
+    key[KEY_ENTER] = 1;
+    EnterPort(7, 0);
+    EXPECT_EQ(ShopNote(), "Not enough gold (price 1500)");
+    EXPECT_GE(ShopNoteY(), harpoon->y + harpoon->height + 24 + TextHeight(Font12)) << "under the captions";
+    EXPECT_TRUE(play::TextShownAt(Font12, Cx, ShopNoteY(), ShopNote(), makecol(0, 0, 0), play::DialogColour(), false,
+                                  true));
+    key[KEY_ENTER] = 0;
+
+    // The next visit starts without it.
+    play::ReleaseButton();
+    key[KEY_ENTER] = 1;
+    EnterPort(7, 0);
+    EXPECT_EQ(ShopNote(), "");
 }
 
 TEST_F(PortScreenTest, APressAlreadyUsedSellsNothing)

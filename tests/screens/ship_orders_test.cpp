@@ -16,6 +16,7 @@
 #include "support/play_world.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/side_panel.h"
 
 namespace {
 
@@ -255,6 +256,36 @@ TEST_F(OrdersTest, TheMainLoopMovesTheShipToTheClickedTile)
     EXPECT_EQ(ship->x, 7);
 }
 
+// Space brings this machine's own ship into the middle of the view, whoever holds the turn.
+TEST_F(OrdersTest, SpaceCentresTheViewOnTheOwnShip)
+{
+    struct Case {
+        const char* what;
+        int player;
+        int ofX, ofY;
+    };
+    const Case cases[] = {
+        {"the host's ship in the middle", 0, 160, 160},
+        {"a joiner's ship near the bottom right", 1, 340, 360},
+    };
+    play::AddShip(7, 7);
+    play::AddShip(13, 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GNet.PlayerID = c.player;
+        ofX = 0;
+        ofY = 0;
+        RunTick();
+        EXPECT_EQ(ofX, 0) << "nothing without Space";
+        key[KEY_SPACE] = 1;
+        RunTick();
+        key[KEY_SPACE] = 0;
+        EXPECT_EQ(ofX, c.ofX);
+        EXPECT_EQ(ofY, c.ofY);
+    }
+    GNet.PlayerID = 0;
+}
+
 TEST_F(OrdersTest, EveryMoveSendsTheWholeShip)
 {
     play::CLoopbackObserver observer;
@@ -315,8 +346,11 @@ TEST_P(WhaleClickTest, OnlyABigArmedShipAttacksAndNoShipEntersTheWhalesTile)
 
     key[KEY_ENTER] = 1;  // closes the result screen at its first frame
     srand(EscapeSeed);
+    ShowHint("");
     PressOnTile(8, 5);
     ShipThink(*ship);
+    // A ship unfit to hunt is told what it takes; one that attacks is not.
+    EXPECT_EQ(HintText(), c.attacks ? "" : WhaleHuntText);
 
     EXPECT_EQ(ship->x, 5);
     EXPECT_EQ(ship->y, 5);
@@ -361,6 +395,13 @@ TEST_F(OrdersTest, TheWhaleOutOfReachIsNotAttacked)
     ShipThink(*ship);
     EXPECT_EQ(ship->harpoons, 1);
     EXPECT_EQ(ship->ap, 2);
+
+    // Out of reach too, a ship unfit to hunt is told what it takes.
+    ShowHint("");
+    ship->size = 4;
+    ShipThink(*ship);
+    EXPECT_EQ(HintText(), WhaleHuntText);
+    ShowHint("");
 }
 
 } // namespace

@@ -71,6 +71,24 @@ TEST_F(ShopTest, TheOffersStandAtTheirPlacesWithTheirPriceStrips)
     EXPECT_TRUE(play::TextShownAt(Font12, 263 + h / 2, 220 + h + 5, "1500", makecol(0, 0, 0), strip, false, true));
 }
 
+// Under each price, what the offer is, in the price's font and colour on the ground of the dialog.
+TEST_F(ShopTest, EachOfferSaysWhatItIsUnderItsPrice)
+{
+    struct Case {
+        const CBuy* offer;
+        const char* caption;
+    };
+    const Case cases[] = {{GWorld.Buy[0], "Bigger ship"}, {GWorld.Buy[1], "Harpoon"}};
+    mouse_x = 700;
+    clear_to_color(buffer, play::DialogColour());
+    DrawOffers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_TRUE(play::TextShownAt(Font12, c.offer->x + c.offer->width / 2, c.offer->y + c.offer->height + 24,
+                                      c.caption, makecol(0, 0, 0), play::DialogColour(), false, true));
+    }
+}
+
 TEST_F(ShopTest, PricesFollowTheSize)
 {
     mouse_x = 700;
@@ -137,6 +155,40 @@ TEST_F(ShopTest, TooLittleGoldBuysNothingAndLeavesThePressOpen)
     DrawOffer(*harpoonOffer);
     EXPECT_EQ(ship->harpoons, 0);
     EXPECT_TRUE(observer.Received().empty());
+}
+
+// A click that the gold does not cover says so with the price; a purchase clears the note.
+TEST_F(ShopTest, TooLittleGoldSaysSoWithThePrice)
+{
+    struct Case {
+        const char* what;
+        bool harpoon;
+        int gold;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a bigger ship for 500 with 499", false, 499, "Not enough gold (price 500)"},
+        {"a harpoon for 1500 with 1499", true, 1499, "Not enough gold (price 1500)"},
+        {"a bigger ship for 500 with 500", false, 500, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetShopNote();
+        ship->size = 1;
+        ship->gold = c.gold;
+        CBuy* offer = c.harpoon ? harpoonOffer : sizeOffer;
+        PressOn(offer);
+        DrawOffer(*offer);
+        EXPECT_EQ(ShopNote(), c.note);
+    }
+    ship->size = 1;
+    ship->gold = 0;
+    PressOn(sizeOffer);
+    DrawOffer(*sizeOffer);
+    ship->gold = 500;
+    PressOn(sizeOffer);
+    DrawOffer(*sizeOffer);
+    EXPECT_EQ(ShopNote(), "") << "a purchase clears the note";
 }
 
 TEST_F(ShopTest, AHarpoonAddsOneHarpoonAndNothingElse)

@@ -113,6 +113,13 @@ TEST_F(HuntTest, TheResultScreenClosesOnItsOkButtonAndOnTheWindowsCloseButton)
     EXPECT_EQ(getpixel(buffer, 300, 200), makecol(1, 2, 3));
 }
 
+TEST_F(HuntTest, AFreshEscapeClosesTheResultScreen)
+{
+    key[KEY_ESC] = 1;
+    AttackResult(10);  // returns: Escape closed it
+    EXPECT_FALSE(KeyHeld(KEY_ESC)) << "the press is used: it opens no menu";
+}
+
 TEST_F(HuntTest, ThePressOnAWhaleUnderTheOkButtonClosesTheResultAtOnce)
 {
     // The whale's tile (4, 5) spans 256 to 319 by 320 to 383, under the OK button (263 to 363 by 360 to 390).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "net/session.h"
@@ -188,6 +189,45 @@ TEST_F(WidgetTest, PressOutsideDropsFocusAndWaitingKeys)
     in.Draw();
     EXPECT_FALSE(in.focused);
     EXPECT_FALSE(LB_Hold);
+}
+
+// However wide the text, nothing of it shows outside the text area ((x1 + lw + 20) to (x2 - 10)); a text too wide
+// for it shows its end, where the typing goes on.
+TEST_F(WidgetTest, InputTextStaysInsideItsArea)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"ten wide letters", "WWWWWWWWWW", false},
+        {"ten wide letters with the focus", "WWWWWWWWWW", true},
+        {"a short name", "Ahab", true},
+    };
+    CInput in(325, 215, 475, 255, face, edge, "Name:", 10);
+    const int lw = TextLength(Font12, "Name:");
+    const int areaLeft = 325 + lw + 20, areaRight = 475 - 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_to_color(buffer, 0);
+        in.text = c.text;
+        in.focused = c.focused;
+        mouse_x = mouse_y = 0;
+        in.Draw();
+        const int ground = c.focused ? edge : face;
+        // Right of the area and between the label and the area only the field's own colours show.
+        EXPECT_EQ(play::CountColour(areaRight, 216, 474, 254, face) + play::CountColour(areaRight, 216, 474, 254, edge),
+                  (474 - areaRight + 1) * 39);
+        EXPECT_EQ(play::CountColour(325 + lw + 12, 216, areaLeft, 254, face) +
+                      play::CountColour(325 + lw + 12, 216, areaLeft, 254, edge),
+                  (areaLeft - (325 + lw + 12) + 1) * 39);
+        // The end of the text shows: the last letter stands just inside the area's right edge.
+        const int width = TextLength(Font12, c.text);
+        const int textX = std::min(325 + lw + 30, areaRight - 4 - width);
+        EXPECT_GT(sea::CountOther(buffer, textX + width - 8, 225, textX + width, 245, ground), 0);
+    }
+    in.focused = false;
 }
 
 TEST_F(WidgetTest, InputDrawsFocusMarkAndLiteralText)

@@ -101,6 +101,7 @@ protected:
         EXPECT_TRUE(net.PumpUntil([&] { return Get(c, [] { return GNet.NetStatus; }) == text; }))
             << name << " saw \"" << Get(c, [] { return GNet.NetStatus; }) << "\"";
         EXPECT_FALSE(c.net.joined);
+        EXPECT_TRUE(c.net.joinFailed);
         EXPECT_EQ(View(c).ships.size(), 1u);
     }
     // The player to move ends the turn on machine m; everyone follows.

@@ -16,6 +16,7 @@
 #include "support/sea_world.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/side_panel.h"
 
 namespace play {
 
@@ -57,6 +58,7 @@ void ReleaseInput()
     LB_Down = false;
     LB_Hold = false;
     ForgetKeyStrokes();
+    ShowHint("");
     CloseRequested = false;
 }
 

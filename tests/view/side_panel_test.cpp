@@ -14,6 +14,7 @@
 #include "support/sea_world.h"
 #include "view/ship_labels.h"
 #include "view/side_panel.h"
+#include "view/text_fit.h"
 #include "view/world_draw.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(PanelTest, BarNamesThePlayerToMoveWithTurnGoldAndHarpoons)
     second->gold = 1234;
     second->harpoons = 2;
     GWorld.GTurn = 1; // another player's turn: the bar shows that player, not the local one
-    GWorld.GTurnNR = 17;
+    GWorld.GTurnNR = 7;   // at 17 the text would reach past the field's edge, and the name would be shortened
     ShowMenu();
 
     BITMAP* expected = Expected({});
@@ -159,7 +160,7 @@ TEST_F(PanelTest, BarNamesThePlayerToMoveWithTurnGoldAndHarpoons)
     rectfill(expected, 5, 5, 250, 27, FieldColour());
     rectfill(expected, 255, 5, 350, 27, FieldColour());
     rectfill(expected, 355, 5, 450, 27, FieldColour());
-    TextDraw(expected, Font14, 10, 10, 0, "Ishmael 100%s%n's turn - Turn 17", true);
+    TextDraw(expected, Font14, 10, 10, 0, "Ishmael 100%s%n's turn - Turn 7", true);
     TextDraw(expected, Font14, 260, 10, 0, "Gold: 1234", true);
     TextDraw(expected, Font14, 360, 10, 0, "Harpoons: 2", true);
     EXPECT_GT(sea::CountOther(expected, 10, 10, 249, 26, FieldColour()), 0);
@@ -200,6 +201,114 @@ TEST_F(PanelTest, NetworkStatusShowsInTheFreePartOfTheBarAndStaysThere)
     EXPECT_GT(changed, 0);
     EXPECT_EQ(sea::CountColour(buffer, 455, 0, 645, 32, BarColour()), 191 * 33) << "empty status, empty bar";
     destroy_bitmap(bar);
+}
+
+// A long name is shortened with "..." so that the turn number always shows whole inside the first field.
+TEST_F(PanelTest, TheTurnTextShortensTheNameBeforeTheNumber)
+{
+    struct Case {
+        const char* name;
+        int turn;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"Ahab", 1, false},
+        {"Ishmael 100%s%n", 7, false},
+        {"Ishmael 100%s%n", 17, true},
+        {"WWWWWWWWWW", 23, true},
+        {"MMMMMMMMMM", 1234567, true},
+        {"W", 2147483646, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tail = "'s turn - Turn " + std::to_string(c.turn);
+        const std::string text = TurnText(Font14, c.name, c.turn, TurnTextRoom);
+        EXPECT_LE(TextLength(Font14, text), TurnTextRoom);
+        ASSERT_GE(text.size(), tail.size());
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << "the number is whole";
+        const std::string name = text.substr(0, text.size() - tail.size());
+        if (c.shortened) {
+            ASSERT_GE(name.size(), 4u);
+            EXPECT_EQ(name.substr(name.size() - 3), "...");
+            EXPECT_EQ(std::string(c.name).substr(0, name.size() - 3), name.substr(0, name.size() - 3));
+        } else {
+            EXPECT_EQ(name, c.name);
+        }
+    }
+
+    // The bar shows exactly that text, and no ink reaches the field's right end.
+    sea::AddShip(3, 3, "WWWWWWWWWW");
+    GWorld.GTurnNR = 23;
+    ShowMenu();
+    BITMAP* expected = Expected({});
+    rectfill(expected, 0, 0, 650, 32, BarColour());
+    rectfill(expected, 5, 5, 250, 27, FieldColour());
+    TextDraw(expected, Font14, 10, 10, 0, TurnText(Font14, "WWWWWWWWWW", 23, TurnTextRoom), true);
+    int differ = 0;
+    for (int y = 5; y <= 27; ++y)
+        for (int x = 5; x <= 250; ++x)
+            differ += getpixel(buffer, x, y) != getpixel(expected, x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(sea::CountOther(buffer, 247, 5, 250, 27, FieldColour()), 0);
+    destroy_bitmap(expected);
+}
+
+// Texts broken into lines that fit: at spaces, inside a word too long for a line, and shortened at the last line.
+TEST_F(PanelTest, StatusTextsWrapWithinTheirLines)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int lines;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"one line", "Hosting on 10.0.0.2", 1, false},
+        {"two lines at a space", "Hosting on 10.0.0.2, 10.0.0.5", 2, false},
+        {"a word longer than a line", std::string(40, 'W'), 2, true},
+        {"too long for two lines", "Could not join: the host runs another version of Tidewater, a newer one", 2, true},
+    };
+    const int room = 800 - 173 - 2 - 460;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = WrapText(Font12, c.text, room, 2);
+        ASSERT_EQ(static_cast<int>(lines.size()), c.lines);
+        std::string all;
+        for (const std::string& line : lines) {
+            EXPECT_LE(TextLength(Font12, line), room) << line;
+            all += line;
+        }
+        EXPECT_EQ(lines.back().size() >= 3 && lines.back().substr(lines.back().size() - 3) == "...", c.shortened);
+        if (!c.shortened) {
+            EXPECT_EQ(lines.size() == 1 ? lines[0] : lines[0] + " " + lines[1], c.text);
+        }
+    }
+}
+
+// A message for the player stands in a field under the bar, centred over the sea, for its time; the status text
+// stays where it is meanwhile.
+TEST_F(PanelTest, AMessageStandsUnderTheBarForItsTime)
+{
+    GNet.NetStatus = "Hosting on 10.0.0.2";
+    ShowHint(WhaleHuntText);
+    EXPECT_EQ(HintText(), WhaleHuntText);
+    ShowMenu();
+    const int w = TextLength(Font14, WhaleHuntText);
+    const int x1 = (627 - w) / 2 - 10;
+    EXPECT_EQ(getpixel(buffer, x1 + 2, 39), FieldColour());
+    EXPECT_EQ(getpixel(buffer, x1, 48), BarColour()) << "its outline";
+    EXPECT_TRUE(play::TextShownAt(Font14, x1 + 10, 42, WhaleHuntText, makecol(0, 0, 0), FieldColour(), true));
+    EXPECT_GT(sea::CountOther(buffer, 455, 10, 625, 22, BarColour()), 0) << "the status text";
+
+    for (int i = 0; i < HintShownTicks - 1; ++i)
+        AgeHint();
+    EXPECT_EQ(HintText(), WhaleHuntText);
+    AgeHint();
+    EXPECT_EQ(HintText(), "");
+    clear_to_color(buffer, Background);
+    ShowMenu();
+    EXPECT_EQ(sea::CountColour(buffer, 0, 37, 626, 59, FieldColour()), 0) << "gone";
+    GNet.NetStatus.clear();
 }
 
 TEST_F(PanelTest, PanelImageIsDrawnMaskedAtTheRightEdge)
@@ -271,6 +380,25 @@ TEST_F(PanelTest, PortTileWithoutAPortShowsNoTerrainBlock)
     GWorld.Map->SetTile(3, 3, Port);
     ExpectTileInfo(GWorld.Map->At(3, 3), {});
     EXPECT_EQ(sea::CountOther(buffer, 0, 0, 799, 599, makecol(255, 255, 255)), 0);
+}
+
+// Hovering the whale: the panel names it and what it takes to hunt it, where a ship's block would be.
+TEST_F(PanelTest, TheWhalesTileNamesTheWhaleAndWhatHuntingItTakes)
+{
+    GWorld.Whale->x = 7;
+    GWorld.Whale->y = 7;
+    std::vector<SLine> lines{{&Font, 660, 30, "Deep Water"},
+                             {&Font, 660, 74, "Small Fish: Uncommon"},
+                             {&Font, 660, 96, "Large Fish: Common"},
+                             {&Font, 660, 118, "Huge Fish: Seldom"},
+                             {&Font, 660, 140, "Other: Very rare"},
+                             {&Font, 710, 270, "Whale"}};
+    const std::vector<std::string> hunt = WrapText(Font, WhalePanelText, 86, 4);
+    EXPECT_EQ(hunt.size(), 4u);
+    EXPECT_EQ(hunt[0] + " " + hunt[1] + " " + hunt[2] + " " + hunt[3], WhalePanelText) << "the whole text shows";
+    for (size_t i = 0; i < hunt.size(); ++i)
+        lines.push_back({&Font, 710, 292 + 22 * static_cast<int>(i), hunt[i]});
+    ExpectTileInfo(GWorld.Map->At(7, 7), lines);
 }
 
 TEST_F(PanelTest, ShipBlockShowsEveryShipOnTheTileWithTheTerrain)
