@@ -355,9 +355,11 @@ class Game:
 class Bot:
     """The scripted player: what it has heard of the game, and its commands."""
 
-    def __init__(self, run, name="Bot"):
+    def __init__(self, run, name="Bot", place=None):
+        """A scripted player joining the game on this machine; a new ship of it lies at `place` (column, row)."""
         self.log = open(os.path.join(run.out, "bot.log" if name == "Bot" else "bot_%s.log" % name), "w")
-        self.proc = run.spawn([BOT, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        args = [BOT, name] + (["127.0.0.1", "60000", str(place[0]), str(place[1])] if place else [])
+        self.proc = run.spawn(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
         self.ships = {}      # index -> dict
         self.names = {}

@@ -7,6 +7,7 @@
 // Usage: scripted_player NAME [HOST] [PORT]
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,13 +133,18 @@ bool Act(CEndpoint& ep, SBot& bot, const std::string& line)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scripted_player NAME [HOST] [PORT]\n");
+        std::fprintf(stderr, "usage: scripted_player NAME [HOST] [PORT] [COLUMN ROW]\n");
         return 2;
     }
     SBot bot;
     bot.name = argv[1];
     const std::string host = argc > 2 ? argv[2] : "127.0.0.1";
     const unsigned short port = argc > 3 ? static_cast<unsigned short>(std::stoi(argv[3])) : 60000;
+    // Where a new ship of this player lies: the join says so, as any client's does.
+    if (argc > 5) {
+        bot.x = std::atoi(argv[4]);
+        bot.y = std::atoi(argv[5]);
+    }
 
     CEndpoint* ep = CEndpoint::Connect(host, port, 0, ProtocolVersion);
     if (!ep) {

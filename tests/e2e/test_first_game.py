@@ -141,7 +141,10 @@ def main():
     # The host's address is back after a few seconds.
     time.sleep(max(0.0, heard_at + 5.5 - time.time()))
     host.hover(700, 300)
-    run.check(host.shot("host_address_back").region(*STATUS) == alone.region(*STATUS),
+    # Alone, the host showed its address on the first of two lines (the second says how to add a computer);
+    # in company the address stands alone on one line, seven pixels lower.
+    back = host.shot("host_address_back")
+    run.check(back.region(460, 10, 625, 23) == alone.region(460, 3, 625, 16),
               "the host's address is back in the status area")
 
     # 3. The scroll shows the edge tiles whole: the top row below the bar, the right column left of the panel,

@@ -3,8 +3,10 @@
 The host and two clients join through the menus; a scripted player joins over the network like any client and
 reports every message it receives, which tells the test where every ship and the whale are. The host fishes,
 sails to the nearest port and sells the catch; the clients move; turns pass around the table; every screen
-agrees on the world and the top bar at each check; the scripted player captures the whale and every screen
-shows the victory screen, whose OK ends each program."""
+agrees on the world and the top bar at each check. At the end the scripted player, whose ship is a new one far
+from the whale, claims a capture: the host holds it to the rules and turns it away, no screen shows a victory and
+the game goes on; the window's close button then ends each program. (A capture that the rules allow is shown on
+every machine by the loopback tests of the victory screen and of the computer captains.)"""
 import os
 import time
 
@@ -180,21 +182,19 @@ run.check(bot.until(lambda: bot.ship(0)["gold"] == want and bot.ship(0)["cargo"]
           "the sale reached the others: gold %d, want %d" % (bot.ship(0)["gold"], want))
 same_world("after_the_sale")
 
-# Around the table to the scripted player, which captures the whale.
+# Around the table to the scripted player, which claims a capture its ship cannot have made.
 while bot.turn != 3:
     end_turn(bot.turn)
 bot.send("won")
 time.sleep(1.5)
-victory_bg = bg.at(12, 12)
 for i, g in players.items():
-    v = g.shot("victory_%d" % i)
-    run.equal(v.at(212, 162), victory_bg, "player %d: the victory dialog at (200, 150)" % i)
-    run.equal(v.at(350, 360), EDGE, "player %d: the victory OK outline at (350, 360)" % i)
-    run.equal(v.at(355, 365), FACE, "player %d: the victory OK face" % i)
-    run.equal(v.at(50, 50), (0, 0, 0), "player %d: no sea behind the victory screen" % i)
-    run.check(min(sum(p) for p in v.region(240, 212, 400, 232)) < 100, "player %d: the winner is named" % i)
+    v = g.shot("no_victory_%d" % i)
+    run.check(v.at(212, 162) != bg.at(12, 12),
+              "player %d: no victory screen for a capture the rules do not allow" % i)
+    run.equal(g.wait_exit(0.1), None, "player %d: the game goes on" % i)
+same_world("after_the_false_capture")
 for i, g in players.items():
-    g.click(400, 375)
-    run.equal(g.wait_exit(10), 0, "player %d: OK on the victory screen ends the program" % i)
+    g.close_window()
+    run.equal(g.wait_exit(10), 0, "player %d: the window's close button ends the program" % i)
 bot.send("quit")
 run.finish()

@@ -8,7 +8,7 @@ the panel; on the joiner's screen the frame is round the joiner's ship."""
 import os
 import time
 
-from e2e import OWN, ROOT, VIEWS, Bot, Image, Run
+from e2e import OWN, ROOT, VIEWS, WHALE, Bot, Image, Run
 
 YOUR_TURN = "Tidewater - your turn"
 PLAIN = "Tidewater"
@@ -43,6 +43,21 @@ def view_showing(tile):
     return next(v for v in VIEWS if whole(tile, v))
 
 
+def find_on_sea(game, colour, label):
+    """The tile whose top left corner is the top left of the largest show of this colour on the game's sea, looked
+    for at every corner view: the own ship's frame, or the whale."""
+    best = None
+    for view in VIEWS:
+        game.scroll_to(view)
+        game.hover(700, 500)
+        shot = game.shot("%s_%d_%d" % (label, view[0], view[1]))
+        points = [(x, y) for y in range(33, 600) for x in range(0, 626) if shot.at(x, y) == colour]
+        if points and (best is None or len(points) > best[0]):
+            x0, y0 = min(p[0] for p in points), min(p[1] for p in points)
+            best = (len(points), ((x0 + view[0]) // 64, (y0 + view[1]) // 64))
+    return best[1] if best else None
+
+
 def label_ink(shot, tile, view, bright):
     """Pixels in the text's colour (within the antialiasing's reach) in the rows of the name's plate at the bottom
     of the tile where the ship's picture has no white, so that only the name can be that bright."""
@@ -73,28 +88,30 @@ client.key("e", hold=0.3)
 time.sleep(1.0)
 check_titles({host: YOUR_TURN, client: PLAIN}, "E does nothing on another player's turn")
 
-# Two scripted players join, one after the other, and bring their ships beside the host's.
-queequeg = Bot(run, "Queequeg")
-run.check(queequeg.until(lambda: queequeg.id == 2 and len(queequeg.ships) == 3, 10), "Queequeg joined")
-starbuck = Bot(run, "Starbuck")
-run.check(starbuck.until(lambda: starbuck.id == 3 and "gold" in starbuck.ships.get(3, {}), 10) and
-          queequeg.until(lambda: len(queequeg.ships) == 4 and all("gold" in s for s in queequeg.ships.values())),
-          "Starbuck joined")
-ships = queequeg.ships
-home = (ships[0]["x"], ships[0]["y"])
+# Two scripted players join, one after the other, with their new ships beside the host's: the test finds the host's
+# ship by its frame on the host's screen, the joiner's on the joiner's, and the whale, and each join names its place.
+home = find_on_sea(host, OWN, "find_home")
+mine = find_on_sea(client, OWN, "find_mine")
+whale = find_on_sea(host, WHALE, "find_whale")
+run.check(home is not None and mine is not None and whale is not None, "the host's and the joiner's ships and the whale")
 view = view_showing(home)
-taken = {home, (ships[1]["x"], ships[1]["y"]), queequeg.whale}
+taken = {home, mine, whale}
 near = sorted(((x, y) for x in range(1, 14) for y in range(1, 14)
                if 1 <= abs(x - home[0]) + abs(y - home[1]) <= 2 and (x, y) not in taken),
               key=lambda t: (abs(t[0] - home[0]) + abs(t[1] - home[1]), t))
 near = [t for t in near if whole(t, view)]
+queequeg = Bot(run, "Queequeg", near[0])
+run.check(queequeg.until(lambda: queequeg.id == 2 and len(queequeg.ships) == 3, 10), "Queequeg joined")
+starbuck = Bot(run, "Starbuck", near[1])
+run.check(starbuck.until(lambda: starbuck.id == 3 and "gold" in starbuck.ships.get(3, {}), 10) and
+          queequeg.until(lambda: len(queequeg.ships) == 4 and all("gold" in s for s in queequeg.ships.values())),
+          "Starbuck joined")
+ships = queequeg.ships
 places = {queequeg: near[0], starbuck: near[1]}
-for bot, (x, y) in places.items():
-    bot.send("ship %d %d %d" % (x, y, bot.ships[bot.id]["gold"]))
-# A scripted player hears of its own ship only from itself, so each learns where the other's lies.
-run.check(queequeg.until(lambda: (ships[3]["x"], ships[3]["y"]) == places[starbuck]) and
-          starbuck.until(lambda: (starbuck.ships[2]["x"], starbuck.ships[2]["y"]) == places[queequeg]),
-          "the scripted ships lie beside the host's")
+run.check((ships[0]["x"], ships[0]["y"]) == home and (ships[1]["x"], ships[1]["y"]) == mine and
+          (ships[3]["x"], ships[3]["y"]) == places[starbuck] and
+          (starbuck.ships[2]["x"], starbuck.ships[2]["y"]) == places[queequeg],
+          "the scripted ships lie beside the host's, where their joins put them")
 time.sleep(0.5)
 
 # The host's sea, with the pointer resting on Queequeg's ship so that the panel names its player.
@@ -121,7 +138,6 @@ plain = host.shot("nothing_hovered")
 run.check(sum(1 for p in plain.region(649, 344, 707, 388) if sum(p) < 200) == 0, "no name without a hovered ship")
 
 # The joiner's screen frames the joiner's own ship, not the host's.
-mine = (ships[1]["x"], ships[1]["y"])
 client_view = view_showing(mine)
 client.scroll_to(client_view)
 # The selection stays on the last tile hovered, which after the join is wherever the menu was clicked. Rest the
