@@ -17,15 +17,15 @@ uint32_t HostOrder(const sockaddr* address)
     return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
 }
 
-std::string Dotted(uint32_t address)
+} // namespace
+
+std::string DottedAddress(uint32_t address)
 {
     in_addr raw;
     raw.s_addr = htonl(address);
     char text[INET_ADDRSTRLEN];
     return inet_ntop(AF_INET, &raw, text, sizeof text) ? std::string(text) : std::string();
 }
-
-} // namespace
 
 std::vector<SLocalNetwork> LocalNetworks()
 {
@@ -71,7 +71,7 @@ std::vector<std::string> BroadcastAddresses()
     for (const SLocalNetwork& n : LocalNetworks()) {
         if (!n.canBroadcast || n.loopback)
             continue;
-        const std::string text = Dotted(n.broadcast);
+        const std::string text = DottedAddress(n.broadcast);
         if (!text.empty() && std::find(result.begin(), result.end(), text) == result.end())
             result.push_back(text);
     }
@@ -124,7 +124,7 @@ bool CDatagramSocket::Receive(std::vector<unsigned char>& data, std::string& fro
     if (got < 0 || sender.sin_family != AF_INET)
         return false;
     data.assign(bytes, bytes + got);
-    from = Dotted(ntohl(sender.sin_addr.s_addr));
+    from = DottedAddress(ntohl(sender.sin_addr.s_addr));
     fromPort = ntohs(sender.sin_port);
     return true;
 }

@@ -19,8 +19,11 @@ struct SLocalNetwork {
     bool loopback = false;
 };
 
-// The IPv4 networks of the interfaces that are up.
+// The IPv4 networks of the interfaces that are up. The one place that walks the machine's interfaces.
 std::vector<SLocalNetwork> LocalNetworks();
+
+// An IPv4 address (host byte order) as dotted text; empty when it cannot be written.
+std::string DottedAddress(uint32_t address);
 
 // Whether an IPv4 address (host byte order) lies on one of these networks or is a loopback address (127/8).
 bool OnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks);
