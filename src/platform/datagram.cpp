@@ -17,6 +17,17 @@ uint32_t HostOrder(const sockaddr* address)
     return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
 }
 
+// Whether the host part of an address under a mask is neither all zeros (the network itself) nor all ones (its
+// broadcast). Networks of one or two addresses have neither.
+bool OrdinaryHostPart(uint32_t address, uint32_t mask)
+{
+    const uint32_t hostBits = ~mask;
+    if (hostBits <= 1)
+        return true;
+    const uint32_t part = address & hostBits;
+    return part != 0 && part != hostBits;
+}
+
 } // namespace
 
 std::string DottedAddress(uint32_t address)
@@ -63,6 +74,29 @@ bool OnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks)
             return true;
     }
     return false;
+}
+
+bool UnicastOnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks)
+{
+    const uint32_t top = address >> 24;
+    // "This network" (0/8), multicast (224/4), reserved (240/4) and the limited broadcast name no one machine.
+    if (top == 0 || top >= 224)
+        return false;
+    for (const SLocalNetwork& n : networks)
+        if (n.canBroadcast && address == n.broadcast)
+            return false;
+    if (top == 127)
+        return OrdinaryHostPart(address, 0xFF000000u);
+    bool own = false;
+    for (const SLocalNetwork& n : networks) {
+        const uint32_t mask = n.mask ? n.mask : 0xFFFFFFFFu;
+        if ((address & mask) != (n.address & mask))
+            continue;
+        if (!OrdinaryHostPart(address, mask))
+            return false;
+        own = true;
+    }
+    return own;
 }
 
 std::vector<std::string> BroadcastAddresses()

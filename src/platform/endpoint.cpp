@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <limits>
 #include <system_error>
 
 using namespace endpoint_detail;
@@ -44,9 +46,9 @@ CEndpoint::~CEndpoint()
     ReleaseEnet();
 }
 
-CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned version)
+CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned version, unsigned char joinMessage)
 {
-    if (maxClients < 1 || maxClients >= static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID))
+    if (maxClients < 1 || maxClients >= PeerSlots || (joinMessage != 0 && joinMessage < ID_FIRST_GAME_MESSAGE))
         return nullptr;
     if (!AcquireEnet())
         return nullptr;
@@ -57,9 +59,8 @@ CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned 
     state->server = true;
     state->maxClients = maxClients;
     state->version = version;
-    state->host = enet_host_create(&address, maxClients + 1, 1, 0, 0);
-    if (state->host)
-        state->host->intercept = SState::Intercept;
+    state->joinMessage = joinMessage;
+    state->host = enet_host_create(&address, PeerSlots, 1, 0, 0);
     return Launch(std::move(state));
 }
 
@@ -104,6 +105,7 @@ CEndpoint* CEndpoint::Launch(std::unique_ptr<SState> state)
     }
     state->host->maximumPacketSize = MaxPacketBytes;
     state->host->maximumWaitingData = MaxWaitingBytes;
+    state->host->intercept = SState::Intercept;
     ENetAddress bound;
     if (enet_socket_get_address(state->host->socket, &bound) == 0)
         state->localPort = bound.port;
@@ -136,7 +138,22 @@ SPacket* CEndpoint::Receive()
     SPacket* packet = state_->incoming.front().release();
     state_->incoming.pop_front();
     state_->incomingCount.store(state_->incoming.size());
+    if (!packet->data.empty() && packet->data[0] >= ID_FIRST_GAME_MESSAGE) {
+        auto found = state_->queued.find(packet->connection);
+        if (found != state_->queued.end()) {
+            found->second.bytes -= packet->data.size();
+            state_->queuedBytes -= packet->data.size();
+            if (--found->second.packets == 0)
+                state_->queued.erase(found);
+        }
+    }
     return packet;
+}
+
+size_t CEndpoint::QueuedBytes() const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->queuedBytes;
 }
 
 void CEndpoint::DeallocatePacket(SPacket* packet)
@@ -149,12 +166,11 @@ bool CEndpoint::Send(const unsigned char* data, size_t length, int /*priority*/,
 {
     if (!data || length == 0 || length > MaxPacketBytes || data[0] < ID_FIRST_GAME_MESSAGE)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->outgoing.push_back(SOutgoing{std::vector<unsigned char>(data, data + length), target, broadcast});
-    }
-    state_->sendPending.store(true);
-    state_->Wake();
+    SOutgoing message;
+    message.data.assign(data, data + length);
+    message.target = target;
+    message.broadcast = broadcast;
+    state_->Queue(std::move(message));
     return true;
 }
 
@@ -163,13 +179,52 @@ bool CEndpoint::Refuse(int connection, unsigned char why)
     const enet_uint32 reason = RefusalReason(why);
     if (!state_->server || reason == 0)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->outgoing.push_back(SOutgoing{{}, connection, false, reason});
-    }
-    state_->sendPending.store(true);
-    state_->Wake();
+    state_->EndForGame(EOutgoing::Refuse, connection, reason);
     return true;
+}
+
+void CEndpoint::CloseConnection(int connection)
+{
+    if (state_->server)
+        state_->EndForGame(EOutgoing::Close, connection, ReasonClosed);
+}
+
+void CEndpoint::MarkJoined(int connection)
+{
+    if (!state_->server)
+        return;
+    SOutgoing order;
+    order.kind = EOutgoing::MarkJoined;
+    order.target = connection;
+    state_->Queue(std::move(order));
+}
+
+void CEndpoint::SState::Queue(SOutgoing order)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        outgoing.push_back(std::move(order));
+    }
+    sendPending.store(true);
+    Wake();
+}
+
+// From now on nothing of the connection is handed out: what waits is thrown away here, and the service thread
+// lets nothing more in until it has closed the connection.
+void CEndpoint::SState::EndForGame(EOutgoing kind, int connection, enet_uint32 reason)
+{
+    SOutgoing order;
+    order.kind = kind;
+    order.target = connection;
+    order.reason = reason;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ended.insert(connection);
+        Purge(connection);
+        outgoing.push_back(std::move(order));
+    }
+    sendPending.store(true);
+    Wake();
 }
 
 bool CEndpoint::IsServer() const { return state_->server; }
@@ -183,15 +238,38 @@ std::string CEndpoint::PeerAddress(int connection) const
     return found == state_->addresses.end() ? std::string() : found->second;
 }
 
+int CEndpoint::SilentMs(int connection) const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto found = state_->heard.find(connection);
+    if (found == state_->heard.end())
+        return -1;
+    const auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(SState::Clock::now() - found->second);
+    return static_cast<int>(std::min<long long>(silent.count(), std::numeric_limits<int>::max()));
+}
+
 void CEndpoint::SetTimeout(unsigned milliseconds)
 {
     state_->timeoutMs.store(milliseconds);
     state_->Wake();
 }
 
-void CEndpoint::SetQueryAnswer(QueryTest isQuery, const std::vector<unsigned char>& answer)
+void CEndpoint::SetJoinTimeout(unsigned milliseconds)
+{
+    state_->joinTimeoutMs.store(milliseconds);
+}
+
+void CEndpoint::SetQueryAnswer(QueryTest isQuery, QueryAnswer answer)
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->queryAnswer = answer;
+    state_->queryAnswer = std::move(answer);
     state_->isQuery.store(isQuery);
+}
+
+void CEndpoint::SetQueryAnswer(QueryTest isQuery, const std::vector<unsigned char>& answer)
+{
+    QueryAnswer fixed;
+    if (!answer.empty())
+        fixed = [answer](const unsigned char*, size_t) { return answer; };
+    SetQueryAnswer(isQuery, std::move(fixed));
 }

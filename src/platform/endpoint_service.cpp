@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 using namespace endpoint_detail;
 
 std::string endpoint_detail::AddressText(const ENetAddress& address)
@@ -14,6 +16,22 @@ std::string endpoint_detail::AddressText(const ENetAddress& address)
     if (enet_address_get_host_ip(&address, text, sizeof text) != 0)
         return std::string();
     return text;
+}
+
+unsigned char endpoint_detail::ClientNotice(enet_uint32 reason, bool welcomed)
+{
+    // A refusal can come before the welcome (a full game, another version) or after it (the name).
+    switch (reason) {
+    case ReasonGameFull: return ID_NO_FREE_INCOMING_CONNECTIONS;
+    case ReasonNameTaken: return ID_NAME_TAKEN;
+    case ReasonOtherVersion: return ID_INCOMPATIBLE_PROTOCOL_VERSION;
+    default: break;
+    }
+    if (!welcomed)
+        return ID_CONNECTION_ATTEMPT_FAILED;
+    // Only a host that ends on purpose says it is leaving; everything else may be over when the player joins
+    // again.
+    return reason == ReasonLeaving ? ID_DISCONNECTION_NOTIFICATION : ID_CONNECTION_LOST;
 }
 
 CEndpoint::SState::~SState()
@@ -31,11 +49,12 @@ thread_local CEndpoint::SState* CEndpoint::SState::serviced = nullptr;
 void CEndpoint::SState::Run()
 {
     serviced = this;
+    unownedSince.assign(host->peerCount, Clock::time_point());
     if (!server && !StartConnecting())
         Notify(ID_CONNECTION_ATTEMPT_FAILED, 0);
-    auto lastActive = std::chrono::steady_clock::now();
+    auto lastActive = Clock::now();
     while (!stopping.load()) {
-        auto now = std::chrono::steady_clock::now();
+        auto now = Clock::now();
         if (Pump())
             lastActive = now;
         if (now - lastActive < SpinWindow)
@@ -55,6 +74,11 @@ bool CEndpoint::SState::Pump()
     while (enet_host_service(host, &event, 0) > 0) {
         Handle(event);
         active = true;
+    }
+    const auto now = Clock::now();
+    if (now - lastHousekeeping >= HousekeepingEvery) {
+        lastHousekeeping = now;
+        Housekeeping(now);
     }
     return active;
 }
@@ -89,11 +113,28 @@ void CEndpoint::SState::Wake()
     }
 }
 
-void CEndpoint::SState::Push(std::unique_ptr<SPacket> packet)
+// Queues a received packet for Receive, unless the game has ended its connection or the connection has used up
+// its part of the queue. Notifications are never held back by the limit.
+CEndpoint::SState::EPush CEndpoint::SState::Push(std::unique_ptr<SPacket> packet)
 {
+    const bool message = !packet->data.empty() && packet->data[0] >= ID_FIRST_GAME_MESSAGE;
+    const size_t size = packet->data.size();
     std::lock_guard<std::mutex> lock(mutex);
+    if (ended.count(packet->connection))
+        return EPush::Ended;
+    if (message) {
+        const size_t maxPackets = server ? MaxQueuedPackets : MaxQueuedPacketsFromHost;
+        const size_t maxBytes = server ? MaxQueuedBytes : MaxQueuedBytesFromHost;
+        SQueued& waiting = queued[packet->connection];
+        if (waiting.packets + 1 > maxPackets || waiting.bytes + size > maxBytes)
+            return EPush::Overfull;
+        ++waiting.packets;
+        waiting.bytes += size;
+        queuedBytes += size;
+    }
     incoming.push_back(std::move(packet));
     incomingCount.store(incoming.size());
+    return EPush::Queued;
 }
 
 void CEndpoint::SState::Notify(unsigned char id, int connection)
@@ -102,6 +143,22 @@ void CEndpoint::SState::Notify(unsigned char id, int connection)
     packet->connection = connection;
     packet->data.push_back(id);
     Push(std::move(packet));
+}
+
+// Throws away everything of one connection that waits in the receive queue. The caller holds the mutex.
+void CEndpoint::SState::Purge(int connection)
+{
+    incoming.erase(std::remove_if(incoming.begin(), incoming.end(),
+                                  [connection](const std::unique_ptr<SPacket>& p) {
+                                      return p->connection == connection;
+                                  }),
+                   incoming.end());
+    incomingCount.store(incoming.size());
+    auto found = queued.find(connection);
+    if (found != queued.end()) {
+        queuedBytes -= found->second.bytes;
+        queued.erase(found);
+    }
 }
 
 bool CEndpoint::SState::StartConnecting()
@@ -125,28 +182,47 @@ bool CEndpoint::SState::SendQueued()
         std::lock_guard<std::mutex> lock(mutex);
         batch.swap(outgoing);
     }
-    for (const SOutgoing& message : batch) {
-        if (message.refusal) {
-            Drop(message.target, message.refusal);
-            continue;
+    for (const SOutgoing& item : batch) {
+        switch (item.kind) {
+        case EOutgoing::Message:
+            SendMessage(item);
+            break;
+        case EOutgoing::Refuse:
+            CloseForGame(item.target, item.reason);
+            break;
+        case EOutgoing::Close:
+            CloseForGame(item.target, ReasonClosed);
+            break;
+        case EOutgoing::MarkJoined: {
+            auto found = links.find(item.target);
+            if (server && found != links.end())
+                found->second.joined = true;
+            break;
         }
-        std::vector<ENetPeer*> targets;
-        if (!server) {
-            // Nothing goes to the host before it has taken us in.
-            if (welcomed && peers.count(0))
-                targets.push_back(peers[0]);
-        } else if (message.broadcast) {
-            for (const auto& entry : peers)
-                if (entry.first != message.target)
-                    targets.push_back(entry.second);
-        } else {
-            auto found = peers.find(message.target);
-            if (found != peers.end())
-                targets.push_back(found->second);
         }
-        SendTo(targets, message.data);
     }
     return !batch.empty();
+}
+
+void CEndpoint::SState::SendMessage(const SOutgoing& message)
+{
+    std::vector<ENetPeer*> targets;
+    if (!server) {
+        // Nothing goes to the host before it has taken us in.
+        auto toHost = links.find(0);
+        if (welcomed && toHost != links.end())
+            targets.push_back(toHost->second.peer);
+    } else if (message.broadcast) {
+        // Connections that have not joined hear nothing of the game.
+        for (const auto& entry : links)
+            if (entry.first != message.target && entry.second.joined)
+                targets.push_back(entry.second.peer);
+    } else {
+        auto found = links.find(message.target);
+        if (found != links.end())
+            targets.push_back(found->second.peer);
+    }
+    SendTo(targets, message.data);
 }
 
 void CEndpoint::SState::SendTo(const std::vector<ENetPeer*>& targets, const std::vector<unsigned char>& data)
@@ -169,20 +245,19 @@ void CEndpoint::SState::ApplyTimeout()
     if (wanted == appliedTimeout)
         return;
     appliedTimeout = wanted;
-    for (const auto& entry : peers)
-        ApplyTimeoutTo(entry.second);
+    for (const auto& entry : links)
+        ApplyTimeoutTo(entry.second.peer);
 }
 
+// ENet ends a connection when a resend has gone unanswered for the longest time, or earlier when the resends
+// have backed off far enough and the shortest time has passed. Both times are the same here: the connection
+// ends only after that long without any answer, and every answer starts the time again.
 void CEndpoint::SState::ApplyTimeoutTo(ENetPeer* peer)
 {
-    unsigned least = appliedTimeout, most = appliedTimeout;
-    if (appliedTimeout == 0 && peer->state != ENET_PEER_STATE_CONNECTED)
-        least = most = AttemptTimeoutMs;
-    else if (appliedTimeout == 0) {
-        least = LostAfterMinMs;
-        most = LostAfterMaxMs;
-    }
-    enet_peer_timeout(peer, 0, least, most);
+    unsigned limit = appliedTimeout;
+    if (limit == 0)
+        limit = peer->state == ENET_PEER_STATE_CONNECTED ? LostAfterMs : AttemptTimeoutMs;
+    enet_peer_timeout(peer, 0, limit, limit);
 }
 
 void CEndpoint::SState::Handle(const ENetEvent& event)
@@ -211,54 +286,66 @@ void CEndpoint::SState::Register(int connection, ENetPeer* peer)
 {
     // The peer record carries connection + 1, so that a null means "none of ours".
     peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(connection) + 1);
-    peers[connection] = peer;
+    const auto now = Clock::now();
+    SLink link;
+    link.peer = peer;
+    link.joined = !server || joinMessage == 0;
+    link.welcomed = now;
+    link.tokens = MessageBurst;
+    link.refilled = now;
+    link.heard = now;
+    links[connection] = link;
     ApplyTimeoutTo(peer);
     std::lock_guard<std::mutex> lock(mutex);
     addresses[connection] = AddressText(peer->address);
+    heard[connection] = now;
+}
+
+int CEndpoint::SState::ConnectionOf(const ENetPeer* peer) const
+{
+    return peer->data ? static_cast<int>(reinterpret_cast<intptr_t>(peer->data) - 1) : -1;
 }
 
 void CEndpoint::SState::OnReceive(ENetPeer* peer, const ENetPacket* packet)
 {
-    if (!peer->data)
+    const int connection = ConnectionOf(peer);
+    auto link = links.find(connection);
+    if (link == links.end())
         return;   // a client that was turned away, or one already gone
-    int connection = static_cast<int>(reinterpret_cast<intptr_t>(peer->data) - 1);
     const unsigned char* bytes = packet->data;
     size_t length = packet->dataLength;
     if (!server && !welcomed) {
-        CheckWelcome(peer, bytes, length);
+        CheckWelcome(bytes, length);
         return;
     }
+    if (server && !Admissible(connection, link->second, bytes, length))
+        return;
     // Notifications are ours alone; a peer that sends such identifiers is ignored.
     if (length == 0 || bytes[0] < ID_FIRST_GAME_MESSAGE)
         return;
     auto received = std::make_unique<SPacket>();
     received->connection = connection;
     received->data.assign(bytes, bytes + length);
-    Push(std::move(received));
+    if (Push(std::move(received)) == EPush::Overfull)
+        CloseAsLost(connection);
 }
 
 void CEndpoint::SState::OnDisconnect(ENetPeer* peer, enet_uint32 reason)
 {
-    if (!peer->data)
+    const int connection = ConnectionOf(peer);
+    if (connection < 0)
         return;
-    int connection = static_cast<int>(reinterpret_cast<intptr_t>(peer->data) - 1);
     peer->data = nullptr;
-    peers.erase(connection);
+    links.erase(connection);
     {
         std::lock_guard<std::mutex> lock(mutex);
         addresses.erase(connection);
+        heard.erase(connection);
     }
-    // A refusal can come before the welcome (a full game, another version) or after it (the name).
-    if (!server && reason == ReasonGameFull)
-        Notify(ID_NO_FREE_INCOMING_CONNECTIONS, 0);
-    else if (!server && reason == ReasonNameTaken)
-        Notify(ID_NAME_TAKEN, 0);
-    else if (!server && reason == ReasonOtherVersion)
-        Notify(ID_INCOMPATIBLE_PROTOCOL_VERSION, 0);
-    else if (server || welcomed)
-        Notify(reason == 0 ? ID_CONNECTION_LOST : ID_DISCONNECTION_NOTIFICATION, connection);
+    if (server)
+        Notify(reason == ReasonLeaving ? ID_DISCONNECTION_NOTIFICATION : ID_CONNECTION_LOST, connection);
     else
-        Notify(ID_CONNECTION_ATTEMPT_FAILED, 0);
+        Notify(ClientNotice(reason, welcomed), 0);
 }
 
 bool CEndpoint::SState::AnyPeerActive() const
@@ -278,8 +365,8 @@ void CEndpoint::SState::Shutdown()
     for (size_t i = 0; i < host->peerCount; ++i)
         if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
             enet_peer_disconnect_later(&host->peers[i], ReasonLeaving);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ShutdownWaitMs);
-    while (AnyPeerActive() && std::chrono::steady_clock::now() < deadline) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(ShutdownWaitMs);
+    while (AnyPeerActive() && Clock::now() < deadline) {
         ENetEvent event;
         while (enet_host_service(host, &event, 0) > 0) {
             if (event.type == ENET_EVENT_TYPE_RECEIVE)

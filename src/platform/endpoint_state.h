@@ -21,11 +21,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace endpoint_detail {
+
+using Clock = std::chrono::steady_clock;
 
 // The game's hundred client ports; a taken one is passed over for the next within them.
 constexpr unsigned FirstClientPort = 60001;
@@ -33,10 +36,11 @@ constexpr unsigned LastClientPort = 60100;
 
 // Why a connection was closed, as the other side learns it. A connection that simply stops answering is
 // reported by ENet with reason 0, so 0 is never sent.
-constexpr enet_uint32 ReasonLeaving = 1;
+constexpr enet_uint32 ReasonLeaving = 1;       // the endpoint ends on purpose
 constexpr enet_uint32 ReasonGameFull = 2;
 constexpr enet_uint32 ReasonNameTaken = 3;
 constexpr enet_uint32 ReasonOtherVersion = 4;
+constexpr enet_uint32 ReasonClosed = 5;        // the host closed this one connection; the host goes on
 
 // The host's first packet to a client it takes in: this byte and the host's version (4 bytes, little-endian).
 // Only then does the client report the acceptance: ENet itself completes the handshake before the host has
@@ -55,42 +59,85 @@ constexpr auto SpinWindow = std::chrono::microseconds(200);
 // A connection attempt that nobody answers gives up after this long (ENet alone would try for half a minute;
 // on a local network a host that is there answers at once).
 constexpr unsigned AttemptTimeoutMs = 5000;
-// A connection that stops answering counts as lost after this long: at least the first value, and at most the
-// second however slow the resends had become (ENet alone would wait up to half a minute).
-constexpr unsigned LostAfterMinMs = 5000;
-constexpr unsigned LostAfterMaxMs = 8000;
 // How long closing an endpoint waits for the others to confirm.
 constexpr int ShutdownWaitMs = 1500;
+// How often the service thread looks for connections to close (not joined in time, half made, turned away
+// and not answering).
+constexpr auto HousekeepingEvery = std::chrono::milliseconds(50);
+// An ENet connection that is none of ours (a connection attempt that was never completed, or one turned away
+// whose other side does not confirm the close) is dropped after this long. A joiner's own attempt gives up
+// sooner, so nothing honest is lost.
+constexpr auto UnownedPeerMaxAge = std::chrono::seconds(10);
 
-// Waiting data one connection may hold in ENet (a few of the largest packets).
-constexpr size_t MaxWaitingBytes = 4 * MaxPacketBytes;
+// Data that ENet may hold back for one connection until what is missing before it arrives (a lost datagram's
+// resend), so that loss never makes ENet throw away what an honest peer sent.
+constexpr size_t MaxWaitingBytes = 64 * 1024;
 // How old the host's list of its own networks may grow before a query makes it read them again (an interface
 // can get a new address while a game is hosted).
 constexpr auto NetworksMaxAge = std::chrono::seconds(2);
+// How many asking addresses the host remembers for their answers' limit; more than can be answered in a
+// second in all, so that every address answered within the last second is remembered.
+constexpr size_t RememberedAskers = 2 * CEndpoint::MaxQueryAnswersPerSecond;
 
 // ENet is started with the first endpoint and stopped with the last.
 bool AcquireEnet();
 void ReleaseEnet();
 
+// What the game thread queues for the service thread, in order.
+enum class EOutgoing { Message, Refuse, Close, MarkJoined };
+
 struct SOutgoing {
-    std::vector<unsigned char> data;
-    int target;
-    bool broadcast;
-    enet_uint32 refusal = 0;   // not a message: close the connection `target` with this reason
+    EOutgoing kind = EOutgoing::Message;
+    std::vector<unsigned char> data;   // a message's bytes
+    int target = UNASSIGNED_PLAYER_ID;
+    bool broadcast = false;
+    enet_uint32 reason = 0;            // a refusal's reason
 };
 
 // The reason a refused client is told, for the notification it is to see; 0 for none.
 enet_uint32 RefusalReason(unsigned char why);
 
+// What a client tells its game when its connection to the host ends with `reason` (0: the host stopped
+// answering), before or after the host's welcome.
+unsigned char ClientNotice(enet_uint32 reason, bool welcomed);
+
 // An ENet address as dotted text; empty when it cannot be written.
 std::string AddressText(const ENetAddress& address);
+
+// Game messages from one connection that wait in the receive queue.
+struct SQueued {
+    size_t packets = 0;
+    size_t bytes = 0;
+};
+
+// The service thread's record of one connection of ours.
+struct SLink {
+    ENetPeer* peer = nullptr;
+    bool joined = false;
+    Clock::time_point welcomed;
+    // The host's limit on how fast a client may send: tokens that refill with time, one spent per message.
+    double tokens = 0;
+    Clock::time_point refilled;
+    int dropped = 0;
+    // When a datagram from it was last noted for SilentMs.
+    Clock::time_point heard;
+};
+
+// The last answers to queries that went to one address, oldest first from `next` on.
+struct SAsker {
+    std::array<Clock::time_point, CEndpoint::MaxQueryAnswersPerSource> times{};
+    size_t next = 0;
+};
 
 } // namespace endpoint_detail
 
 struct CEndpoint::SState {
+    using Clock = endpoint_detail::Clock;
+
     bool server = false;
     int maxClients = 0;
     unsigned version = 0;
+    unsigned char joinMessage = 0;
     unsigned short localPort = 0;
     std::string hostName;          // a client's host, looked up on the service thread
     unsigned short hostPort = 0;
@@ -99,6 +146,7 @@ struct CEndpoint::SState {
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::atomic<unsigned> timeoutMs{0};
+    std::atomic<unsigned> joinTimeoutMs{0};
     // Lets each side skip work that is not needed: the game thread writes to the wake pipe only while the
     // service thread sleeps, and looks into the queue only when something is in it.
     std::atomic<bool> sleeping{false};
@@ -108,27 +156,43 @@ struct CEndpoint::SState {
     // Shared between the game thread and the service thread.
     mutable std::mutex mutex;
     std::deque<std::unique_ptr<SPacket>> incoming;
+    std::map<int, endpoint_detail::SQueued> queued;   // per connection, what of `incoming` is its
+    size_t queuedBytes = 0;
+    // Connections the game ended with Refuse or CloseConnection that the service thread has not closed yet;
+    // nothing of theirs goes into `incoming`.
+    std::set<int> ended;
     std::vector<endpoint_detail::SOutgoing> outgoing;
     std::map<int, std::string> addresses;
-    std::vector<unsigned char> queryAnswer;
+    std::map<int, Clock::time_point> heard;   // when the last datagram came from each connection
+    QueryAnswer queryAnswer;
     std::atomic<QueryTest> isQuery{nullptr};
 
     // The service thread's own.
-    std::map<int, ENetPeer*> peers;
+    std::map<int, endpoint_detail::SLink> links;
     int nextConnection = 0;
     bool welcomed = false;
     unsigned appliedTimeout = 0;
+    Clock::time_point lastHousekeeping;
+    // Since when each ENet peer has been in use without being one of our connections (index as in ENet's table).
+    std::vector<Clock::time_point> unownedSince;
     std::vector<SLocalNetwork> networks;
-    std::chrono::steady_clock::time_point networksRead;
+    Clock::time_point networksRead;
     bool networksKnown = false;
-    // When the last answers to queries went, oldest first from nextAnswer on.
-    std::array<std::chrono::steady_clock::time_point, MaxQueryAnswersPerSecond> answerTimes{};
+    // When the last answers to queries went, oldest first from nextAnswer on; and the same per asking address.
+    std::array<Clock::time_point, MaxQueryAnswersPerSecond> answerTimes{};
     size_t nextAnswer = 0;
+    std::map<uint32_t, endpoint_detail::SAsker> askers;
+
+    // Called on the game thread: queue an order for the service thread, and end a connection for the game.
+    void Queue(endpoint_detail::SOutgoing order);
+    void EndForGame(endpoint_detail::EOutgoing kind, int connection, enet_uint32 reason);
 
     // The endpoint that the current thread services; ENet's intercept hook knows only the ENet host.
     static thread_local SState* serviced;
     static int ENET_CALLBACK Intercept(ENetHost* enetHost, ENetEvent* event);
+    void NoteHeard(const ENetAddress& from);
     bool AnswerQuery();
+    bool MayAnswer(uint32_t asker, Clock::time_point now);
     bool SenderOnOwnNetwork(uint32_t sender);
 
     ~SState();
@@ -136,20 +200,32 @@ struct CEndpoint::SState {
     bool Pump();
     void Wait(int milliseconds);
     void Wake();
-    void Push(std::unique_ptr<SPacket> packet);
+    // How a received packet fared on its way into the queue.
+    enum class EPush { Queued, Ended, Overfull };
+    EPush Push(std::unique_ptr<SPacket> packet);
     void Notify(unsigned char id, int connection);
+    void Purge(int connection);
     bool StartConnecting();
     bool SendQueued();
+    void SendMessage(const endpoint_detail::SOutgoing& message);
     void SendTo(const std::vector<ENetPeer*>& targets, const std::vector<unsigned char>& data);
     void ApplyTimeout();
     void ApplyTimeoutTo(ENetPeer* peer);
     void Handle(const ENetEvent& event);
-    void Admit(ENetPeer* peer, enet_uint32 version);
-    void Drop(int connection, enet_uint32 reason);
-    void CheckWelcome(ENetPeer* peer, const unsigned char* bytes, size_t length);
+    void Register(int connection, ENetPeer* peer);
+    int ConnectionOf(const ENetPeer* peer) const;
     void OnReceive(ENetPeer* peer, const ENetPacket* packet);
     void OnDisconnect(ENetPeer* peer, enet_uint32 reason);
-    void Register(int connection, ENetPeer* peer);
     bool AnyPeerActive() const;
     void Shutdown();
+
+    // Admission and refusal.
+    void Admit(ENetPeer* peer, enet_uint32 version);
+    bool HasRoom(const ENetAddress& from) const;
+    void CheckWelcome(const unsigned char* bytes, size_t length);
+    bool Admissible(int connection, endpoint_detail::SLink& link, const unsigned char* bytes, size_t length);
+    void Drop(int connection, enet_uint32 reason);
+    void CloseForGame(int connection, enet_uint32 reason);
+    void CloseAsLost(int connection);
+    void Housekeeping(Clock::time_point now);
 };

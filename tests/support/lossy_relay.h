@@ -1,5 +1,5 @@
 // A small UDP relay on 127.0.0.1 between one client and a host: it throws away a share of the datagrams in each
-// direction, or all of them from a given moment on, as a lossy network or a pulled cable would.
+// direction, or all of them for a while, as a lossy network, a Wi-Fi outage or a pulled cable would.
 #pragma once
 
 #include <netinet/in.h>
@@ -26,6 +26,8 @@ public:
     unsigned short Port() const { return port_; }
     // From now on nothing gets through either way.
     void DropAll() { dropAll_ = true; }
+    // Nothing gets through while dark; the air clears again with false.
+    void SetDark(bool dark) { dropAll_ = dark; }
     long Forwarded() const { return forwarded_; }
     long Dropped() const { return dropped_; }
 
