@@ -79,6 +79,7 @@ bool CEndpoint::SState::Pump()
     if (now - lastHousekeeping >= HousekeepingEvery) {
         lastHousekeeping = now;
         Housekeeping(now);
+        CapResendWaits();
     }
     return active;
 }
@@ -346,6 +347,27 @@ void CEndpoint::SState::OnDisconnect(ENetPeer* peer, enet_uint32 reason)
         Notify(reason == ReasonLeaving ? ID_DISCONNECTION_NOTIFICATION : ID_CONNECTION_LOST, connection);
     else
         Notify(ClientNotice(reason, welcomed), 0);
+}
+
+// Shortens ENet's wait before the next resend of each unanswered message of our connections to at most
+// MaxResendWaitMs, and its time of the next look at them to match. ENet keeps both in the peer's record, which
+// only this thread touches; it computes the next look from the oldest unanswered message the same way.
+void CEndpoint::SState::CapResendWaits()
+{
+    for (const auto& entry : links) {
+        ENetPeer* peer = entry.second.peer;
+        ENetList& sent = peer->sentReliableCommands;
+        if (enet_list_empty(&sent))
+            continue;
+        for (ENetListIterator it = enet_list_begin(&sent); it != enet_list_end(&sent); it = enet_list_next(it)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+            command->roundTripTimeout = std::min(command->roundTripTimeout, MaxResendWaitMs);
+        }
+        const auto* oldest = reinterpret_cast<const ENetOutgoingCommand*>(enet_list_begin(&sent));
+        const enet_uint32 due = oldest->sentTime + oldest->roundTripTimeout;
+        if (ENET_TIME_LESS(due, peer->nextTimeout))
+            peer->nextTimeout = due;
+    }
 }
 
 bool CEndpoint::SState::AnyPeerActive() const

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include "platform/datagram.h"
 #include "platform/endpoint.h"
@@ -59,6 +60,11 @@ constexpr auto SpinWindow = std::chrono::microseconds(200);
 // A connection attempt that nobody answers gives up after this long (ENet alone would try for half a minute;
 // on a local network a host that is there answers at once).
 constexpr unsigned AttemptTimeoutMs = 5000;
+// The longest wait before ENet sends an unanswered message again. ENet doubles the wait after every try without
+// end, so after an outage of half a minute its next try could be as far away, and the game would stand still
+// long after the air cleared; with this cap what is outstanding goes again within a second of it. The
+// connection still ends only after its whole limit without an answer.
+constexpr enet_uint32 MaxResendWaitMs = 1000;
 // How long closing an endpoint waits for the others to confirm.
 constexpr int ShutdownWaitMs = 1500;
 // How often the service thread looks for connections to close (not joined in time, half made, turned away
@@ -216,6 +222,7 @@ struct CEndpoint::SState {
     int ConnectionOf(const ENetPeer* peer) const;
     void OnReceive(ENetPeer* peer, const ENetPacket* packet);
     void OnDisconnect(ENetPeer* peer, enet_uint32 reason);
+    void CapResendWaits();
     bool AnyPeerActive() const;
     void Shutdown();
 

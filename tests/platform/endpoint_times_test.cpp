@@ -141,18 +141,26 @@ TEST(EndpointSilence, IsToldLongBeforeTheConnectionCountsAsLost)
 }
 
 // With the default limits an outage of nine seconds (which used to drop a player after five to eight) drops
-// nobody, and both sides go on once the air clears.
-TEST(EndpointSilence, TheDefaultLimitOutlastsANineSecondOutage)
+// nobody. A message sent during it goes out again at least once a second however long the outage lasts (ENet
+// alone waits twice as long before each try), so once the air clears play goes on at once: the air clears just
+// after a try was lost, when ENet alone would wait about as long again as the outage has lasted.
+TEST(EndpointSilence, TheDefaultLimitOutlastsANineSecondOutageAndPlayGoesOnAtOnce)
 {
     SRelayed r;
     ASSERT_TRUE(r.Start());
     ExpectBothWays(r, 1, Patience);
     r.relay->SetDark(true);
-    const auto dark = std::chrono::steady_clock::now();
+    Send(*r.client, Bytes{80, 2});
     QuietUntil(r, [] { return false; }, 9000);   // fails the test if either side hears of a loss meanwhile
+    const auto sinceTry = [&] { return std::chrono::steady_clock::now() - r.relay->LastFromClient(); };
+    ASSERT_TRUE(QuietUntil(r, [&] { return sinceTry() < std::chrono::milliseconds(20); }, LongPatience));
     r.relay->SetDark(false);
     const auto clear = std::chrono::steady_clock::now();
-    ExpectBothWays(r, 2, LongPatience);
-    std::printf("[ outage ] %.1f s dark; both ways through again %.2f s after the air cleared\n",
-                std::chrono::duration<double>(clear - dark).count(), SecondsSince(clear));
+    SPacket p;
+    ASSERT_TRUE(WaitPacket(*r.host, LongPatience, p));
+    const double after = SecondsSince(clear);
+    EXPECT_EQ(p.data, (Bytes{80, 2}));
+    EXPECT_LT(after, 3.0) << "the next try came only after a wait as long as the outage";
+    ExpectBothWays(r, 3, Patience);
+    std::printf("[ outage ] a message sent in the dark arrived %.2f s after the air cleared\n", after);
 }

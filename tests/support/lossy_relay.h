@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -29,6 +30,11 @@ public:
     // Nothing gets through while dark; the air clears again with false.
     void SetDark(bool dark) { dropAll_ = dark; }
     long Forwarded() const { return forwarded_; }
+    // When the last datagram came from the client, passed on or not.
+    std::chrono::steady_clock::time_point LastFromClient() const
+    {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastFromClient_.load()));
+    }
     long Dropped() const { return dropped_; }
 
 private:
@@ -44,6 +50,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> dropAll_{false};
     std::atomic<long> forwarded_{0}, dropped_{0};
+    std::atomic<std::chrono::steady_clock::rep> lastFromClient_{0};
     std::thread thread_;
 };
 
