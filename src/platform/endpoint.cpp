@@ -64,6 +64,11 @@ CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned 
     return Launch(std::move(state));
 }
 
+CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned version)
+{
+    return StartServer(port, maxClients, version, 0);
+}
+
 CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort,
                               unsigned version)
 {

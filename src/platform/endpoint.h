@@ -111,8 +111,8 @@ public:
     // decides at its join). Without one (0), every connection counts as joined as soon as it is welcomed, and at
     // most maxClients are taken in.
     // Null when the port cannot be bound.
-    static CEndpoint* StartServer(unsigned short port, int maxClients, unsigned version = 0,
-                                  unsigned char joinMessage = 0);
+    static CEndpoint* StartServer(unsigned short port, int maxClients, unsigned version, unsigned char joinMessage);
+    static CEndpoint* StartServer(unsigned short port, int maxClients, unsigned version = 0);
 
     // Binds this machine's own port and starts connecting to `host`, a name or a dotted address, at hostPort.
     // The own port is the given one or, when that is taken, the next free one up to 60100; for one of the
