@@ -1,5 +1,5 @@
-// The game thread's side of an endpoint: starting one, queueing messages and refusals for the service thread,
-// and taking the packets it received.
+// The game thread's side of an endpoint: starting one, queueing messages and orders (refuse, close, mark
+// joined) for the service thread, and taking the packets it received.
 #include "platform/endpoint_state.h"
 
 #include <fcntl.h>
