@@ -80,7 +80,7 @@ public:
     // A host closes a connection that has not been marked joined this long after its welcome (see MarkJoined).
     static constexpr unsigned JoinWithinMs = 10000;
     // ENet connections a host can hold at once, whatever the game's maxClients: connections that never join
-    // and half-made connection attempts cannot fill it, since both are closed after a while.
+    // and half-made connection attempts cannot fill it, since both are closed after JoinWithinMs.
     static constexpr int PeerSlots = 64;
     // What one client connection may have waiting in a host's receive queue, in packets and in bytes; a client
     // that passes either is closed (ID_CONNECTION_LOST) and what it had queued is thrown away. An honest client
@@ -186,7 +186,8 @@ public:
     // go unanswered, in milliseconds. 0 restores the defaults: about five seconds for an attempt, LostAfterMs
     // for a connection. Applies to current and later ones.
     void SetTimeout(unsigned milliseconds);
-    // How long a host waits for a connection to be marked joined; 0 restores JoinWithinMs.
+    // How long a host waits for a connection to be marked joined, and for a connection attempt to complete its
+    // handshake; 0 restores JoinWithinMs.
     void SetJoinTimeout(unsigned milliseconds);
 
     // A host's answer to datagrams that are not ENet's, such as a joiner's search for games. Every datagram that

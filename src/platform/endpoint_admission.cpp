@@ -131,13 +131,15 @@ void CEndpoint::SState::CloseAsLost(int connection)
     Notify(ID_CONNECTION_LOST, connection);
 }
 
-// Closes what has been open too long without becoming a player: connections not joined in time, and ENet
-// connections that are none of ours (attempts never completed, clients turned away that do not confirm).
+// Closes what has been open longer than the join time without becoming a player: connections not marked
+// joined, and ENet connections that are none of ours (attempts whose handshake was never completed, clients
+// turned away that do not confirm the close). A joiner's own attempt gives up sooner, so nothing honest is lost,
+// and attempts that are never completed cannot fill ENet's table for long.
 void CEndpoint::SState::Housekeeping(Clock::time_point now)
 {
+    const unsigned wanted = joinTimeoutMs.load();
+    const auto limit = std::chrono::milliseconds(wanted ? wanted : JoinWithinMs);
     if (server && joinMessage != 0) {
-        const unsigned wanted = joinTimeoutMs.load();
-        const auto limit = std::chrono::milliseconds(wanted ? wanted : JoinWithinMs);
         std::vector<int> late;
         for (const auto& entry : links)
             if (!entry.second.joined && now - entry.second.welcomed >= limit)
@@ -153,7 +155,7 @@ void CEndpoint::SState::Housekeeping(Clock::time_point now)
             unownedSince[i] = Clock::time_point();
         else if (unownedSince[i] == Clock::time_point())
             unownedSince[i] = now;
-        else if (now - unownedSince[i] >= UnownedPeerMaxAge) {
+        else if (now - unownedSince[i] >= limit) {
             enet_peer_reset(&peer);
             unownedSince[i] = Clock::time_point();
         }

@@ -12,7 +12,8 @@ class CRawPeer {
 public:
     // Connects from `localAddress` (dotted; another loopback address such as 127.0.0.2 stands for another
     // machine) to the host at 127.0.0.1:hostPort with `version`, and services until the host has welcomed it or
-    // closed it, or `milliseconds` have passed. Null only when no connection attempt could be made.
+    // closed it, or `milliseconds` have passed (with 0 the request goes out with the first Send or Service).
+    // Null only when no connection attempt could be made.
     static CRawPeer* Connect(unsigned short hostPort, unsigned version, const std::string& localAddress = "127.0.0.1",
                              int milliseconds = 5000);
     // Goes without a word, as a machine that vanished.

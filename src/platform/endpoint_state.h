@@ -72,10 +72,6 @@ constexpr int ShutdownWaitMs = 1500;
 // How often the service thread looks for connections to close (not joined in time, half made, turned away
 // and not answering).
 constexpr auto HousekeepingEvery = std::chrono::milliseconds(50);
-// An ENet connection that is none of ours (a connection attempt that was never completed, or one turned away
-// whose other side does not confirm the close) is dropped after this long. A joiner's own attempt gives up
-// sooner, so nothing honest is lost.
-constexpr auto UnownedPeerMaxAge = std::chrono::seconds(10);
 
 // Data that ENet may hold back for one connection until what is missing before it arrives (a lost datagram's
 // resend), so that loss never makes ENet throw away what an honest peer sent.

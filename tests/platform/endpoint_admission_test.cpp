@@ -121,6 +121,23 @@ TEST(EndpointCandidates, ThoseThatDoNotJoinInTimeAreClosed)
     EXPECT_EQ(p.data, (Bytes{75, 8}));
 }
 
+// Connection attempts that never complete their handshake (a forged or broken sender that does not answer)
+// take ENet's whole table for a moment, but not for longer than the join time: a real joiner gets in.
+TEST(EndpointCandidates, HalfMadeAttemptsDoNotFillTheHostForLong)
+{
+    EndpointPtr host = JoiningHost(4);
+    ASSERT_NE(host, nullptr);
+    host->SetJoinTimeout(300);
+    for (int i = 0; i < CEndpoint::PeerSlots + 8; ++i) {
+        RawPeerPtr attempt(CRawPeer::Connect(host->LocalPort(), 0, "127.0.0.1", 0));
+        ASSERT_NE(attempt, nullptr);
+        attempt->Send({});   // the request goes out; the host's answer finds nobody
+    }
+    int connection = -1;
+    EndpointPtr joiner = Joined(*host, connection, "Fedallah");
+    EXPECT_NE(joiner, nullptr) << "half-made attempts kept the joiner out";
+}
+
 // The game-full answer at connect counts joined clients only, and still lets in the machine of a joined client,
 // which may be that player coming back.
 TEST(EndpointCandidates, OnlyJoinedClientsFillTheGame)
@@ -140,6 +157,8 @@ TEST(EndpointCandidates, OnlyJoinedClientsFillTheGame)
     int connection = -1;
     EndpointPtr sameMachine = Welcomed(*host, connection);
     EXPECT_NE(sameMachine, nullptr) << "the machine of a joined client was turned away";
+    // The game tells a machine coming back by its address, whatever its port.
+    EXPECT_EQ(host->PeerAddress(connection), host->PeerAddress(second));
 
     // Once a joined client leaves there is room for another machine.
     a.reset();
@@ -149,6 +168,10 @@ TEST(EndpointCandidates, OnlyJoinedClientsFillTheGame)
     RawPeerPtr later(CRawPeer::Connect(host->LocalPort(), 0, "127.0.0.2"));
     ASSERT_NE(later, nullptr);
     EXPECT_TRUE(later->Welcomed());
+    int laterConnection = -1;
+    ASSERT_EQ(WaitId(*host, Patience, &laterConnection), ID_NEW_INCOMING_CONNECTION);
+    EXPECT_EQ(host->PeerAddress(laterConnection), "127.0.0.2");
+    EXPECT_EQ(host->PeerAddress(second), "127.0.0.1");
 }
 
 // Before it is marked joined, a connection may send its join and nothing else.
