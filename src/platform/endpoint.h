@@ -72,10 +72,11 @@ struct SPacket {
 class CEndpoint {
 public:
     // ---- Limits ----
-    // A connection counts as lost after this long without a word from the other side. ENet's resends back off
-    // while nothing is answered, but as long as anything is answered the connection stays; so a Wi-Fi outage of
-    // up to this long drops nobody. The game decides for itself, from SilentMs, when a silent player's turn is
-    // passed; that time is much shorter.
+    // A connection counts as lost after this long without a word from the other side; as long as anything is
+    // answered it stays, so a Wi-Fi outage of up to this long drops nobody. What was sent during an outage goes
+    // out again at least once a second (ENet alone would wait twice as long before each try), so play goes on
+    // within about a second of the air clearing. The game decides for itself, from SilentMs, when a silent
+    // player's turn is passed; that time is much shorter.
     static constexpr unsigned LostAfterMs = 30000;
     // A host closes a connection that has not been marked joined this long after its welcome (see MarkJoined).
     static constexpr unsigned JoinWithinMs = 10000;
