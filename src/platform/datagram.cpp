@@ -17,15 +17,26 @@ uint32_t HostOrder(const sockaddr* address)
     return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
 }
 
-std::string Dotted(uint32_t address)
+// Whether the host part of an address under a mask is neither all zeros (the network itself) nor all ones (its
+// broadcast). Networks of one or two addresses have neither.
+bool OrdinaryHostPart(uint32_t address, uint32_t mask)
+{
+    const uint32_t hostBits = ~mask;
+    if (hostBits <= 1)
+        return true;
+    const uint32_t part = address & hostBits;
+    return part != 0 && part != hostBits;
+}
+
+} // namespace
+
+std::string DottedAddress(uint32_t address)
 {
     in_addr raw;
     raw.s_addr = htonl(address);
     char text[INET_ADDRSTRLEN];
     return inet_ntop(AF_INET, &raw, text, sizeof text) ? std::string(text) : std::string();
 }
-
-} // namespace
 
 std::vector<SLocalNetwork> LocalNetworks()
 {
@@ -65,13 +76,36 @@ bool OnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks)
     return false;
 }
 
+bool UnicastOnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks)
+{
+    const uint32_t top = address >> 24;
+    // "This network" (0/8), multicast (224/4), reserved (240/4) and the limited broadcast name no one machine.
+    if (top == 0 || top >= 224)
+        return false;
+    for (const SLocalNetwork& n : networks)
+        if (n.canBroadcast && address == n.broadcast)
+            return false;
+    if (top == 127)
+        return OrdinaryHostPart(address, 0xFF000000u);
+    bool own = false;
+    for (const SLocalNetwork& n : networks) {
+        const uint32_t mask = n.mask ? n.mask : 0xFFFFFFFFu;
+        if ((address & mask) != (n.address & mask))
+            continue;
+        if (!OrdinaryHostPart(address, mask))
+            return false;
+        own = true;
+    }
+    return own;
+}
+
 std::vector<std::string> BroadcastAddresses()
 {
     std::vector<std::string> result;
     for (const SLocalNetwork& n : LocalNetworks()) {
         if (!n.canBroadcast || n.loopback)
             continue;
-        const std::string text = Dotted(n.broadcast);
+        const std::string text = DottedAddress(n.broadcast);
         if (!text.empty() && std::find(result.begin(), result.end(), text) == result.end())
             result.push_back(text);
     }
@@ -124,7 +158,7 @@ bool CDatagramSocket::Receive(std::vector<unsigned char>& data, std::string& fro
     if (got < 0 || sender.sin_family != AF_INET)
         return false;
     data.assign(bytes, bytes + got);
-    from = Dotted(ntohl(sender.sin_addr.s_addr));
+    from = DottedAddress(ntohl(sender.sin_addr.s_addr));
     fromPort = ntohs(sender.sin_port);
     return true;
 }

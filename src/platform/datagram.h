@@ -19,11 +19,19 @@ struct SLocalNetwork {
     bool loopback = false;
 };
 
-// The IPv4 networks of the interfaces that are up.
+// The IPv4 networks of the interfaces that are up. The one place that walks the machine's interfaces.
 std::vector<SLocalNetwork> LocalNetworks();
+
+// An IPv4 address (host byte order) as dotted text; empty when it cannot be written.
+std::string DottedAddress(uint32_t address);
 
 // Whether an IPv4 address (host byte order) lies on one of these networks or is a loopback address (127/8).
 bool OnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks);
+
+// Whether an IPv4 address (host byte order) is one machine's own address on one of these networks or on
+// loopback: not a network's broadcast address or the network's own address (host part all ones or all zeros),
+// not the limited broadcast, a multicast or a reserved address. An answer to such an address reaches one machine.
+bool UnicastOnOwnNetwork(uint32_t address, const std::vector<SLocalNetwork>& networks);
 
 // The broadcast address of every network that has one, as dotted text, each once.
 std::vector<std::string> BroadcastAddresses();

@@ -60,14 +60,17 @@ TEST_P(EndpointLossTest, JoinAndStreamsArriveWholeAndInOrder)
     STurnState turn;
     turn.turn = 0; turn.turnNR = 4;
     SendMessage(*server, Encode(turn));
-    // Sent in short bursts, so that the streams spread over many datagrams and many of them are lost.
+    // Sent in short bursts, so that the streams spread over many datagrams and many of them are lost. A client
+    // sends what a host takes from it at once.
     constexpr int Count = 500;
+    constexpr int FromClient = CEndpoint::MessageBurst;
     for (int i = 0; i < Count; ++i) {
         SShipState s;
         s.index = i;
         SendMessage(*server, Encode(s));
         s.gold = i;
-        SendMessage(*client, Encode(s));
+        if (i < FromClient)
+            SendMessage(*client, Encode(s));
         if (i % 5 == 4)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -77,16 +80,18 @@ TEST_P(EndpointLossTest, JoinAndStreamsArriveWholeAndInOrder)
         ASSERT_TRUE(WaitPacket(*client, LossPatience, p)) << i;
         EXPECT_EQ(p.data[0], replyOrder[i]) << i;
     }
-    std::vector<int> atClient, atServer, expected;
+    std::vector<int> atClient, atServer, expected, expectedFromClient;
     SShipState s;
     while (atClient.size() < Count && WaitPacket(*client, LossPatience, p) && Decode(p.data.data(), p.length(), s))
         atClient.push_back(s.index);
-    while (atServer.size() < Count && WaitPacket(*server, LossPatience, p) && Decode(p.data.data(), p.length(), s))
+    while (atServer.size() < FromClient && WaitPacket(*server, LossPatience, p) &&
+           Decode(p.data.data(), p.length(), s))
         atServer.push_back(s.gold);
     for (int i = 0; i < Count; ++i)
         expected.push_back(i);
+    expectedFromClient.assign(expected.begin(), expected.begin() + FromClient);
     EXPECT_EQ(atClient, expected);
-    EXPECT_EQ(atServer, expected);
+    EXPECT_EQ(atServer, expectedFromClient);
     EXPECT_GT(relay.Dropped(), 0);
     std::printf("[ loss %2.0f%% ] %.2f s, %ld datagrams forwarded, %ld dropped\n", loss.drop * 100,
                 SecondsSince(start), relay.Forwarded(), relay.Dropped());

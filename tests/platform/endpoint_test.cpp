@@ -109,28 +109,32 @@ TEST_F(EndpointTest, HostSendsToOneToAllOrToAllButOne)
     EXPECT_EQ(NumberOf(p), 7);
 }
 
-TEST_F(EndpointTest, FiveHundredMessagesEachWayArriveCompleteAndInOrder)
+// A client may send as much at once as the host takes from it in a burst; the host sends more.
+TEST_F(EndpointTest, LongStreamsEachWayArriveCompleteAndInOrder)
 {
     EndpointPtr server(CEndpoint::StartServer(47102, 4));
     ASSERT_NE(server, nullptr);
     EndpointPtr client = Join(*server, 0);
     ASSERT_NE(client, nullptr);
-    constexpr int Count = 500;
-    for (int i = 0; i < Count; ++i) {
-        Send(*client, Message(80, i));
+    constexpr int FromHost = 500;
+    constexpr int FromClient = CEndpoint::MessageBurst;
+    for (int i = 0; i < FromHost; ++i) {
+        if (i < FromClient)
+            Send(*client, Message(80, i));
         Send(*server, Message(80, 10000 + i));
     }
     std::vector<int> atServer, atClient;
     SPacket p;
-    while (atServer.size() < Count && WaitPacket(*server, Patience, p)) {
+    while (atServer.size() < FromClient && WaitPacket(*server, Patience, p)) {
         EXPECT_EQ(p.connection, 0);
         atServer.push_back(NumberOf(p));
     }
-    while (atClient.size() < Count && WaitPacket(*client, Patience, p))
+    while (atClient.size() < FromHost && WaitPacket(*client, Patience, p))
         atClient.push_back(NumberOf(p));
     std::vector<int> sent, sentBack;
-    for (int i = 0; i < Count; ++i) {
-        sent.push_back(i);
+    for (int i = 0; i < FromHost; ++i) {
+        if (i < FromClient)
+            sent.push_back(i);
         sentBack.push_back(10000 + i);
     }
     EXPECT_EQ(atServer, sent);
@@ -266,7 +270,7 @@ TEST_F(EndpointTest, TakenPortsAreHandledAtStart)
     EXPECT_EQ(WaitId(*wrapped, Patience), ID_CONNECTION_REQUEST_ACCEPTED);
 }
 
-TEST_F(EndpointTest, SendTakesOnlyGameMessagesUpTo64KiB)
+TEST_F(EndpointTest, SendTakesOnlyGameMessagesUpToTheLargestPacket)
 {
     EndpointPtr server(CEndpoint::StartServer(47108, 4));
     ASSERT_NE(server, nullptr);

@@ -61,6 +61,7 @@ void CLossyRelay::Run()
             socklen_t size = sizeof client;
             ssize_t n = recvfrom(front_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&client), &size);
             haveClient = n >= 0;
+            lastFromClient_ = std::chrono::steady_clock::now().time_since_epoch().count();
             if (n >= 0 && Pass(chance))
                 sendto(back_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&host_), sizeof host_);
         }

@@ -1,10 +1,11 @@
 // A small UDP relay on 127.0.0.1 between one client and a host: it throws away a share of the datagrams in each
-// direction, or all of them from a given moment on, as a lossy network or a pulled cable would.
+// direction, or all of them for a while, as a lossy network, a Wi-Fi outage or a pulled cable would.
 #pragma once
 
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -26,7 +27,14 @@ public:
     unsigned short Port() const { return port_; }
     // From now on nothing gets through either way.
     void DropAll() { dropAll_ = true; }
+    // Nothing gets through while dark; the air clears again with false.
+    void SetDark(bool dark) { dropAll_ = dark; }
     long Forwarded() const { return forwarded_; }
+    // When the last datagram came from the client, passed on or not.
+    std::chrono::steady_clock::time_point LastFromClient() const
+    {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastFromClient_.load()));
+    }
     long Dropped() const { return dropped_; }
 
 private:
@@ -42,6 +50,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> dropAll_{false};
     std::atomic<long> forwarded_{0}, dropped_{0};
+    std::atomic<std::chrono::steady_clock::rep> lastFromClient_{0};
     std::thread thread_;
 };
 
