@@ -29,6 +29,11 @@ CEndpoint::CEndpoint(std::unique_ptr<SState> state) : state_(std::move(state)) {
 
 CEndpoint::~CEndpoint() = default;
 
+CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned version, unsigned char)
+{
+    return StartServer(port, maxClients, version);
+}
+
 CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned)
 {
     if (maxClients < 1)
@@ -39,7 +44,8 @@ CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned)
     return Launch(std::move(state));
 }
 
-CEndpoint* CEndpoint::Connect(const std::string&, unsigned short, unsigned short clientPort, unsigned)
+CEndpoint* CEndpoint::Connect(const std::string&, unsigned short, unsigned short clientPort, unsigned,
+                              const std::string&)
 {
     auto state = std::make_unique<SState>();
     state->localPort = clientPort;
@@ -83,5 +89,18 @@ std::string CEndpoint::PeerAddress(int) const { return std::string(); }
 void CEndpoint::SetTimeout(unsigned) {}
 
 void CEndpoint::SetQueryAnswer(QueryTest, const std::vector<unsigned char>&) {}
+
+void CEndpoint::SetQueryAnswer(QueryTest, QueryAnswer) {}
+
+// A connection the game closes is gone as a refused one is.
+void CEndpoint::CloseConnection(int connection) { GRefused.insert(connection); }
+
+void CEndpoint::MarkJoined(int) {}
+
+size_t CEndpoint::QueuedBytes() const { return 0; }
+
+int CEndpoint::SilentMs(int) const { return -1; }
+
+void CEndpoint::SetJoinTimeout(unsigned) {}
 
 std::vector<std::string> LocalAddresses() { return {"127.0.0.1"}; }

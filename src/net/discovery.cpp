@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "net/bitstream.h"
 #include "net/fields.h"
@@ -16,10 +17,10 @@ const unsigned char QueryMagic[MagicBytes] = {'T', 'd', 'w', 'Q'};
 const unsigned char AnswerMagic[MagicBytes] = {'T', 'd', 'w', 'A'};
 
 // The fields after the magic, in the order they travel; Encode and Decode both walk these lists.
-template <class Visit> void Fields(SGameQuery& m, Visit& v) { v(m.version); }
+template <class Visit> void Fields(SGameQuery& m, Visit& v) { v(m.version); v(m.nonce); }
 template <class Visit> void Fields(SGameAnswer& m, Visit& v)
 {
-    v(m.version); v(m.name); v(SByte{m.ships}); v(SByte{m.maxShips});
+    v(m.version); v(m.nonce); v(m.name); v(SByte{m.ships}); v(SByte{m.maxShips});
 }
 
 struct SWalk {
@@ -89,6 +90,8 @@ std::string GameCaption(const SFoundGame& game)
 CGameSearch::CGameSearch(std::vector<std::string> targets, unsigned short port)
     : socket_(CDatagramSocket::Open()), targets_(std::move(targets)), port_(port)
 {
+    // A number nobody else can guess, so that only answers to this search are listed.
+    nonce_ = static_cast<int>(std::random_device{}());
     // A host on this machine answers a broadcast from this machine's own address too; it is listed once, as
     // 127.0.0.1, which is asked as well.
     if (std::find(targets_.begin(), targets_.end(), "127.0.0.1") != targets_.end())
@@ -118,6 +121,7 @@ void CGameSearch::Poll(Clock::time_point now)
     if (!asked_ || now - lastAsked_ >= AskEvery) {
         SGameQuery query;
         query.version = static_cast<int>(ProtocolVersion);
+        query.nonce = nonce_;
         const std::vector<unsigned char> bytes = Encode(query);
         for (const std::string& target : targets_)
             socket_->SendTo(target, port_, bytes);
@@ -141,7 +145,8 @@ void CGameSearch::Poll(Clock::time_point now)
 void CGameSearch::Take(const std::vector<unsigned char>& bytes, const std::string& from, Clock::time_point now)
 {
     SGameAnswer answer;
-    if (!Decode(bytes.data(), bytes.size(), answer) || answer.version != static_cast<int>(ProtocolVersion))
+    if (!Decode(bytes.data(), bytes.size(), answer) || answer.version != static_cast<int>(ProtocolVersion) ||
+        answer.nonce != nonce_)
         return;
     if (std::find(ownAddresses_.begin(), ownAddresses_.end(), from) != ownAddresses_.end())
         return;

@@ -5,9 +5,11 @@
 // so that nothing else on the network is mistaken for them, and carry the protocol version; a joiner lists only
 // hosts of its own version.
 //
-// Query:  "TdwQ", version (signed 32-bit, little-endian).                                   8 bytes.
-// Answer: "TdwA", version, the host player's name (length byte, 1 to 31 printable characters), the number of
-//         ships (1 byte), the most ships a game takes (1 byte).                    at most 42 bytes.
+// Query:  "TdwQ", version (signed 32-bit, little-endian), nonce (signed 32-bit).            12 bytes.
+// Answer: "TdwA", version, the query's nonce, the host player's name (length byte, 1 to 31 printable characters),
+//         the number of ships (1 byte), the most ships a game takes (1 byte).      at most 46 bytes.
+// The nonce is a random number of the asking search; it lists only answers that repeat it, so a datagram that
+// merely comes from port 60000, or an answer to somebody else's question, lists nothing.
 #pragma once
 
 #include <chrono>
@@ -20,10 +22,12 @@ class CDatagramSocket;
 
 struct SGameQuery {
     int version = 0;
+    int nonce = 0;
 };
 
 struct SGameAnswer {
     int version = 0;
+    int nonce = 0;
     std::string name;
     int ships = 0;
     int maxShips = 0;
@@ -93,4 +97,5 @@ private:
     Clock::time_point firstPolled_;
     bool firstRoundDone_ = false;
     std::vector<SFoundGame> games_;
+    int nonce_ = 0;   // this search's random number, which an answer must repeat
 };

@@ -84,6 +84,24 @@ void SendJoin()
     SendToOthers(Encode(m));
 }
 
+// A player whose old connection the host still holds (its game crashed and was started again, or it gave up on
+// its side first) takes its seat back at once, when the join comes from the machine of the held connection: the
+// old connection is closed, and the player counts as coming back. Any other machine under that name is turned away.
+bool TakeSeatBack(int connection, int player)
+{
+    for (const auto& held : GNet.connectionPlayer) {
+        if (held.second != player)
+            continue;
+        const std::string address = GNet.Server->PeerAddress(held.first);
+        if (address.empty() || address != GNet.Server->PeerAddress(connection))
+            return false;
+        GNet.Server->CloseConnection(held.first);
+        GNet.connectionPlayer.erase(held.first);
+        return true;
+    }
+    return false;
+}
+
 // The ship a joiner plays, or -1 after turning it away: the ship its name left behind, or a new one.
 int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
 {
@@ -93,7 +111,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
         return -1;
     }
     const int own = ShipOfName(GWorld, m.name);
-    if (own >= 0 && !PlayerHasLeft(own)) {
+    if (own >= 0 && !PlayerHasLeft(own) && !TakeSeatBack(p.connection, own)) {
         GNet.Server->Refuse(p.connection, ID_NAME_TAKEN);
         return -1;
     }
@@ -137,6 +155,8 @@ void HandleJoin(const SPacket& p)
     if (n < 0)
         return;
     GNet.connectionPlayer[p.connection] = n;
+    // From now on the connection may send every message and hears every broadcast, the join reply's too.
+    GNet.Server->MarkJoined(p.connection);
 
     // The index goes to the joiner alone: a client still waiting for its own must never take another's.
     SSetPlayerId id;
@@ -355,6 +375,7 @@ void ProcessNetwork()
         GNet.packet = nullptr;
     }
     AgeStatus();
+    PassSilentTurns();
     // Joins change the roster; the answer to a search for games follows it.
     AdvertiseGame();
 }

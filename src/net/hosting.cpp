@@ -28,7 +28,8 @@ bool InitNetwork()
 
     if (GNet.isServer) {
         GNet.Client = nullptr;
-        GNet.Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion);
+        GNet.Server = CEndpoint::StartServer(HostPort, MaxClients, ProtocolVersion, ID_PLAYER_JOIN);
+        GNet.advertised.clear();
         AdvertiseGame();
         GNet.HomeStatus = GNet.Server ? "Hosting on " + JoinAddresses(LocalAddresses()) : "";
         GNet.NetStatus = GNet.Server ? GNet.HomeStatus
@@ -78,5 +79,17 @@ void AdvertiseGame()
     // Ships that computer captains sail count as free: a person who joins a full sea takes one over.
     answer.ships = static_cast<int>(GWorld.GShip.size() - GNet.captains.size());
     answer.maxShips = MaxShips;
-    GNet.Server->SetQueryAnswer(IsGameQuery, Encode(answer));
+    // The answer changes only with the roster; each query gets it with the query's own nonce.
+    const std::string advertised = answer.name + "/" + std::to_string(answer.ships);
+    if (GNet.advertised == advertised)
+        return;
+    GNet.advertised = advertised;
+    GNet.Server->SetQueryAnswer(IsGameQuery, [answer](const unsigned char* data, size_t length) {
+        SGameQuery query;
+        if (!Decode(data, length, query))
+            return std::vector<unsigned char>();
+        SGameAnswer reply = answer;
+        reply.nonce = query.nonce;
+        return Encode(reply);
+    });
 }

@@ -18,7 +18,7 @@
 
 // The version of the game's messages. A host and a client talk only when theirs are equal; raise it whenever a
 // message or its meaning changes.
-constexpr unsigned ProtocolVersion = 3;
+constexpr unsigned ProtocolVersion = 4;
 
 constexpr unsigned char ID_PLAYER_JOIN = 74;    // client to host, answering the acceptance
 constexpr unsigned char ID_TURN_STATE = 75;     // whale and turn counters at the end of a turn and after a join

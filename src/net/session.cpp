@@ -4,6 +4,7 @@
 #include "game/turns.h"
 #include "game/whale.h"
 #include "net/messages.h"
+#include "platform/endpoint.h"
 
 SSession GNet;
 SWorld GWorld;
@@ -85,6 +86,19 @@ void EndDepartedTurns()
         TurnSummary();
 }
 
+void PassSilentTurns()
+{
+    if (!GNet.Server)
+        return;
+    for (const auto& held : GNet.connectionPlayer) {
+        if (held.second != GWorld.GTurn || PlayerHasLeft(held.second))
+            continue;
+        if (GNet.Server->SilentMs(held.first) >= SilentTurnMs)
+            TurnSummary();
+        return;
+    }
+}
+
 bool PlayerHasLeft(int index)
 {
     return GNet.departed.count(index) > 0;
@@ -97,6 +111,7 @@ void ResetNetworkState()
     GNet.joined = false;
     GNet.joinFailed = false;
     GNet.ownShipTaken = false;
+    GNet.advertised.clear();
     GNet.won = false;
     GNet.hostLost = false;
     GNet.captains.clear();

@@ -40,6 +40,8 @@ struct SSession {
                                           // or it sent its own ship since it joined; from then on this
                                           // machine's copy stands and the host's is ignored
 
+    std::string advertised;               // host: what the answer to a search for games says now
+
     // The host holds its clients' messages to the rules (game/referee.h). Tests whose fixtures move ships by hand
     // to see messages travel switch it off; the game never does.
     bool refereeing = true;
@@ -87,6 +89,13 @@ void TurnSummary();
 // The host ends the turn of a player who has left, exactly as that player's own end of turn would.
 // Called by the host whenever GTurn names a departed player.
 void EndDepartedTurns();
+
+// How long a player who holds the turn may stay silent before the host passes that turn; the seat stays its own.
+constexpr int SilentTurnMs = 10000;
+
+// On the host: ends the turn of the player to move when its connection has been silent for SilentTurnMs (a machine
+// that crashed or lost the air), as that player's own end of turn would. Called once per tick.
+void PassSilentTurns();
 
 // Whether player `index` has left the game (known on the host; clients never mark anyone).
 bool PlayerHasLeft(int index);

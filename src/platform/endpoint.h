@@ -124,8 +124,10 @@ public:
     // address that cannot be looked up ends as ID_CONNECTION_ATTEMPT_FAILED. The connection request carries
     // `version`; a host of another version ends the attempt as ID_INCOMPATIBLE_PROTOCOL_VERSION, whichever
     // side notices. Null only when no local port could be bound.
+    // `localAddress`, when given, is the dotted address of this machine that the connection leaves from (tests use
+    // a second loopback address to stand for a second machine); by default the system chooses.
     static CEndpoint* Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort,
-                              unsigned version = 0);
+                              unsigned version = 0, const std::string& localAddress = std::string());
 
     // Ends on purpose: what is queued is still delivered, then the others are told (a client of this host gets
     // ID_DISCONNECTION_NOTIFICATION at once, a host of this client the same). Waits up to about a second and a

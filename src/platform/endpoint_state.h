@@ -2,7 +2,7 @@
 // service thread share, and the service thread's own part of it. Only the endpoint's own files include this.
 //
 // The files by subject:
-//   endpoint.cpp            the game thread's side: starting, queueing messages and orders, taking packets
+//   endpoint_calls.cpp      the game thread's side: starting, queueing messages and orders, taking packets
 //   endpoint_service.cpp    the service thread: its loop, sending, receiving, timeouts, closing down
 //   endpoint_admission.cpp  taking clients in, the welcome, what a client may send, closing connections
 //   endpoint_query.cpp      what is seen of every datagram first: the answer to searches, when each connection

@@ -57,10 +57,13 @@ Bytes Text(const std::string& t)
 const Bytes QueryMagic{'T', 'd', 'w', 'Q'};
 const Bytes AnswerMagic{'T', 'd', 'w', 'A'};
 
+// The nonce of the hand-written queries and answers.
+const int Nonce = 0x5eed;
+
 // An answer written out by hand, byte by byte.
 Bytes RawAnswer(int version, const std::string& name, int ships, int maxShips)
 {
-    return Concat({AnswerMagic, Le32(version), Text(name),
+    return Concat({AnswerMagic, Le32(version), Le32(Nonce), Text(name),
                    Bytes{static_cast<unsigned char>(ships), static_cast<unsigned char>(maxShips)}});
 }
 
@@ -68,10 +71,12 @@ TEST(GameQueryCoding, QueryAndAnswerHaveTheirByteLayout)
 {
     SGameQuery q;
     q.version = Version;
-    EXPECT_EQ(Encode(q), Concat({QueryMagic, Le32(Version)}));
+    q.nonce = Nonce;
+    EXPECT_EQ(Encode(q), Concat({QueryMagic, Le32(Version), Le32(Nonce)}));
 
     SGameAnswer a;
     a.version = Version;
+    a.nonce = Nonce;
     a.name = "Hal";
     a.ships = 3;
     a.maxShips = 5;
@@ -79,7 +84,7 @@ TEST(GameQueryCoding, QueryAndAnswerHaveTheirByteLayout)
 
     // The longest answer: a name cut to 31 characters.
     a.name = std::string(40, 'x');
-    EXPECT_EQ(Encode(a).size(), 42u);
+    EXPECT_EQ(Encode(a).size(), 46u);
     SGameAnswer back;
     ASSERT_TRUE(Decode(Encode(a).data(), Encode(a).size(), back));
     EXPECT_EQ(back.name, std::string(31, 'x'));
@@ -123,13 +128,13 @@ Bytes WithoutLast(Bytes b)
     return b;
 }
 
-const Bytes GoodQuery = Concat({QueryMagic, Le32(Version)});
+const Bytes GoodQuery = Concat({QueryMagic, Le32(Version), Le32(Nonce)});
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GameDatagramTest,
     ::testing::Values(
         SDatagramCase{"query", GoodQuery, true, false},
-        SDatagramCase{"query of another version", Concat({QueryMagic, Le32(Version + 1)}), true, false},
+        SDatagramCase{"query of another version", Concat({QueryMagic, Le32(Version + 1), Le32(Nonce)}), true, false},
         SDatagramCase{"answer", RawAnswer(Version, "Hal", 3, 5), false, true},
         SDatagramCase{"answer of a full game", RawAnswer(Version, "Hal", 5, 5), false, true},
         SDatagramCase{"answer with a 31 character name", RawAnswer(Version, std::string(31, 'n'), 1, 5), false,
@@ -138,21 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
         SDatagramCase{"magic alone", QueryMagic, false, false},
         SDatagramCase{"query cut short", WithoutLast(GoodQuery), false, false},
         SDatagramCase{"query with a byte more", Concat({GoodQuery, Bytes{0}}), false, false},
-        SDatagramCase{"query with a damaged magic", Concat({Bytes{'T', 'd', 'x', 'Q'}, Le32(Version)}), false,
+        SDatagramCase{"query with a damaged magic", Concat({Bytes{'T', 'd', 'x', 'Q'}, Le32(Version), Le32(Nonce)}), false,
                       false},
         SDatagramCase{"ENet's own connect", Bytes{0x8f, 0xff, 0x12, 0x34, 0x82, 0xff, 0x01, 0x00}, false, false},
         SDatagramCase{"answer cut short", WithoutLast(RawAnswer(Version, "Hal", 3, 5)), false, false},
         SDatagramCase{"answer with a byte more", Concat({RawAnswer(Version, "Hal", 3, 5), Bytes{0}}), false, false},
         SDatagramCase{"answer whose name runs past the end",
-                      Concat({AnswerMagic, Le32(Version), Bytes{9, 'H', 'a', 'l', 3, 5}}), false, false},
+                      Concat({AnswerMagic, Le32(Version), Le32(Nonce), Bytes{9, 'H', 'a', 'l', 3, 5}}), false, false},
         SDatagramCase{"answer with a 32 character name",
-                      Concat({AnswerMagic, Le32(Version), Text(std::string(32, 'n')), Bytes{1, 5}}), false, false},
+                      Concat({AnswerMagic, Le32(Version), Le32(Nonce), Text(std::string(32, 'n')), Bytes{1, 5}}), false, false},
         SDatagramCase{"answer with an empty name", RawAnswer(Version, "", 1, 5), false, false},
         SDatagramCase{"answer with a control character in the name", RawAnswer(Version, "Ha\nl", 1, 5), false,
                       false},
         SDatagramCase{"answer without ships", RawAnswer(Version, "Hal", 0, 5), false, false},
         SDatagramCase{"answer with more ships than the most", RawAnswer(Version, "Hal", 6, 5), false, false},
-        SDatagramCase{"query magic on an answer", Concat({QueryMagic, Le32(Version), Text("Hal"), Bytes{3, 5}}),
+        SDatagramCase{"query magic on an answer", Concat({QueryMagic, Le32(Version), Le32(Nonce), Text("Hal"), Bytes{3, 5}}),
                       false, false}),
     [](const ::testing::TestParamInfo<SDatagramCase>& info) { return play::CaseName(info.param.what); });
 
@@ -259,20 +264,21 @@ TEST_F(DiscoveryLoopbackTest, TheHostAnswersWithItsNameShipsAndVersion)
 
     CAsker asker;
     ASSERT_TRUE(asker.Ok());
-    asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version)}));
+    asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version), Le32(Nonce)}));
     const std::vector<Bytes> answers = asker.Answers(300);
     ASSERT_EQ(answers.size(), 1u);
     SGameAnswer a;
     ASSERT_TRUE(Decode(answers[0].data(), answers[0].size(), a));
     EXPECT_EQ(a.version, Version);
+    EXPECT_EQ(a.nonce, Nonce) << "the answer repeats the question's nonce";
     EXPECT_EQ(a.name, "Hal");
     EXPECT_EQ(a.ships, 1);
     EXPECT_EQ(a.maxShips, 5);
 
     // A query of another version is answered too (the asker decides); a damaged one, or anything else, is not.
-    asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version + 1)}));
+    asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version + 1), Le32(Nonce)}));
     EXPECT_EQ(asker.Answers(300).size(), 1u);
-    asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version), Bytes{0}}));
+    asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version), Le32(Nonce), Bytes{0}}));
     asker.Ask(HostPort(), Bytes{'h', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(asker.Answers(300).size(), 0u);
 }
@@ -326,34 +332,54 @@ TEST_F(DiscoveryLoopbackTest, ShipsOfComputerCaptainsCountAsFreeSeats)
     EXPECT_EQ(GameCaption(search.Games()[0]), "Hal's game - 2 of 5");
 }
 
-TEST_F(DiscoveryLoopbackTest, AHostOfAnotherVersionIsNotListed)
+// Only answers of our version that repeat the search's own nonce are listed: a host of another version is not, nor
+// an answer that did not come to this search's question (a fixed answer from anything on port 60000).
+TEST_F(DiscoveryLoopbackTest, OnlyAnswersOfOurVersionToOurQuestionAreListed)
 {
-    std::unique_ptr<CEndpoint> other(CEndpoint::StartServer(0, 4));
-    ASSERT_NE(other, nullptr);
-    SGameAnswer a;
-    a.version = Version + 1;
-    a.name = "Future";
-    a.ships = 1;
-    a.maxShips = 5;
-    other->SetQueryAnswer(IsGameQuery, Encode(a));
+    struct Case {
+        const char* what;
+        int version;
+        bool repeatsNonce;
+    };
+    for (const Case& c : {Case{"a host of another version", Version + 1, true},
+                          Case{"an answer that does not repeat the nonce", Version, false}}) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CEndpoint> other(CEndpoint::StartServer(0, 4));
+        ASSERT_NE(other, nullptr);
+        SGameAnswer a;
+        a.version = c.version;
+        a.name = "Other";
+        a.ships = 1;
+        a.maxShips = 5;
+        const bool repeat = c.repeatsNonce;
+        other->SetQueryAnswer(IsGameQuery, [a, repeat](const unsigned char* data, size_t length) {
+            SGameQuery q;
+            SGameAnswer reply = a;
+            if (repeat && Decode(data, length, q))
+                reply.nonce = q.nonce;
+            else
+                reply.nonce = q.nonce + 1;
+            return Encode(reply);
+        });
 
-    // It does answer...
-    CAsker asker;
-    ASSERT_TRUE(asker.Ok());
-    asker.Ask(other->LocalPort(), Concat({QueryMagic, Le32(Version)}));
-    ASSERT_EQ(asker.Answers(300).size(), 1u);
+        // It does answer...
+        CAsker asker;
+        ASSERT_TRUE(asker.Ok());
+        asker.Ask(other->LocalPort(), Concat({QueryMagic, Le32(Version), Le32(Nonce)}));
+        ASSERT_EQ(asker.Answers(300).size(), 1u);
 
-    // ...but through two rounds of questions the list stays empty.
-    CGameSearch search({"127.0.0.1"}, other->LocalPort());
-    const auto start = Clock::now();
-    for (int i = 0; i < 40; ++i) {
-        search.Poll(start + std::chrono::milliseconds(100 * i));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // ...but through two rounds of questions the list stays empty.
+        CGameSearch search({"127.0.0.1"}, other->LocalPort());
+        const auto start = Clock::now();
+        for (int i = 0; i < 40; ++i) {
+            search.Poll(start + std::chrono::milliseconds(100 * i));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(search.Games().empty());
     }
-    EXPECT_TRUE(search.Games().empty());
 }
 
-TEST_F(DiscoveryLoopbackTest, AFloodOfQueriesGetsTwentyAnswersASecond)
+TEST_F(DiscoveryLoopbackTest, AFloodOfQueriesFromOneAskerGetsItsShare)
 {
     host = &net.AddHost("Hal");
     ASSERT_NE(host->net.Server, nullptr);
@@ -361,8 +387,8 @@ TEST_F(DiscoveryLoopbackTest, AFloodOfQueriesGetsTwentyAnswersASecond)
     CAsker asker;
     ASSERT_TRUE(asker.Ok());
     for (int i = 0; i < 60; ++i)
-        asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version)}));
-    EXPECT_EQ(asker.Answers(400).size(), static_cast<size_t>(CEndpoint::MaxQueryAnswersPerSecond));
+        asker.Ask(HostPort(), Concat({QueryMagic, Le32(Version), Le32(Nonce)}));
+    EXPECT_EQ(asker.Answers(400).size(), static_cast<size_t>(CEndpoint::MaxQueryAnswersPerSource));
 }
 
 } // namespace

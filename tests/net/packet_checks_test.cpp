@@ -55,7 +55,7 @@ protected:
     {
         GNet.isServer = true;
         GNet.refereeing = false;
-        GNet.Server = CEndpoint::StartServer(0, MaxClients);
+        GNet.Server = CEndpoint::StartServer(0, MaxClients, ProtocolVersion, ID_PLAYER_JOIN);
         ASSERT_NE(GNet.Server, nullptr);
         play::AddShip(3, 3, "Ahab");
     }

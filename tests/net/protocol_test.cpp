@@ -162,6 +162,9 @@ TEST_F(ProtocolTest, RandomBytesFromAPeerNeverBreakTheHost)
         if (bytes[0] == ID_GAME_WON && bytes.size() == 1)
             bytes.push_back(0);  // a well-formed game-won from the player to move would end the game
         SendFrom(stubb, bytes);
+        // At the pace of a busy peer, not a flood: the host closes a connection that floods it.
+        if (i % (CEndpoint::MessagesPerSecond / 2) == CEndpoint::MessagesPerSecond / 2 - 1)
+            net.PumpFor(500);
     }
     // Stubb did not apply what it sent, so only the host and Flask have to agree once everything has arrived.
     On(stubb, [] { GWorld.GShip[1]->gold = 777; UpdateShip(*GWorld.GShip[1]); });

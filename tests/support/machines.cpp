@@ -67,14 +67,18 @@ SMachine& CMachines::AddHost(const std::string& player, unsigned version)
     all.push_back(m);
     On(*m, [&] {
         AddPlayer(GWorld, 0, player);
-        GNet.Server = CEndpoint::StartServer(0, MaxClients, version);
-        if (GNet.Server)
+        GNet.Server = CEndpoint::StartServer(0, MaxClients, version, ID_PLAYER_JOIN);
+        if (GNet.Server) {
             port_ = GNet.Server->LocalPort();
+            // A machine that vanishes is noticed after 5 s, not the game's 30, so that the tests of who plays which
+            // ship need not wait; the endpoint's own tests hold the game's times.
+            GNet.Server->SetTimeout(5000);
+        }
     });
     return *m;
 }
 
-SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsigned version)
+SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsigned version, const std::string& from)
 {
     SMachine* m = new SMachine;
     m->name = player;
@@ -89,7 +93,7 @@ SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsign
     }
     On(*m, [&] {
         AddPlayer(GWorld, 0, player);
-        GNet.Client = CEndpoint::Connect("127.0.0.1", port, 0, version);
+        GNet.Client = CEndpoint::Connect("127.0.0.1", port, 0, version, from);
     });
     return *m;
 }

@@ -43,7 +43,9 @@ public:
     // A host with its own ship, listening on a free loopback port.
     SMachine& AddHost(const std::string& player, unsigned version = ProtocolVersion);
     // A client with its own ship, connecting to the host; through a relay when it is to vanish later.
-    SMachine& AddClient(const std::string& player, bool canVanish = false, unsigned version = ProtocolVersion);
+    // `from` is the loopback address it connects from: another one stands for another machine.
+    SMachine& AddClient(const std::string& player, bool canVanish = false, unsigned version = ProtocolVersion,
+                        const std::string& from = std::string());
 
     // Run `body` with this machine's state in the globals.
     void On(SMachine& m, const std::function<void()>& body);

@@ -95,9 +95,11 @@ protected:
         return c;
     }
     // A client tries to join and is turned away with this text in its top bar; its ship stays its own.
+    // It joins from a machine of its own (another loopback address): a join under a playing name from that
+    // player's own machine would take the seat back instead.
     void Refused(const char* name, const std::string& text)
     {
-        SMachine& c = net.AddClient(name);
+        SMachine& c = net.AddClient(name, false, ProtocolVersion, "127.0.0.2");
         EXPECT_TRUE(net.PumpUntil([&] { return Get(c, [] { return GNet.NetStatus; }) == text; }))
             << name << " saw \"" << Get(c, [] { return GNet.NetStatus; }) << "\"";
         EXPECT_FALSE(c.net.joined);

@@ -70,7 +70,7 @@ CEndpoint* CEndpoint::StartServer(unsigned short port, int maxClients, unsigned 
 }
 
 CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, unsigned short clientPort,
-                              unsigned version)
+                              unsigned version, const std::string& localAddress)
 {
     if (!AcquireEnet())
         return nullptr;
@@ -94,6 +94,8 @@ CEndpoint* CEndpoint::Connect(const std::string& host, unsigned short hostPort, 
             break;
         ENetAddress address;
         address.host = ENET_HOST_ANY;
+        if (!localAddress.empty() && enet_address_set_host_ip(&address, localAddress.c_str()) != 0)
+            break;
         address.port = static_cast<enet_uint16>(port);
         state->host = enet_host_create(&address, 1, 1, 0, 0);
     }
