@@ -11,6 +11,7 @@
 #include "view/input.h"
 #include "view/present.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 #include "view/world_draw.h"
 
 void RunTick()
@@ -25,6 +26,7 @@ void RunTick()
 
 void ShowWhatHappened()
 {
+    HearWhatHappened();
     if (GNet.won) {
         GNet.won = false;
         WinGame();
@@ -58,6 +60,7 @@ void DrawFrame()
     clear_to_color(buffer, 0);
     if (key[KEY_ESC])
         MainMenu();
+    MuteKey();
 
     DrawWorld();
     DrawButtons();

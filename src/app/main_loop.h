@@ -4,7 +4,7 @@
 // One logic tick: scrolling, the active ship's orders, the hover selection, the click latch, the network.
 void RunTick();
 
-// Shows what the network recorded during a tick: the victory screen when a peer captured the whale, the lost-host
+// Plays the sounds of the tick (view/sounds.h), then shows what the network recorded during it: the victory screen when a peer captured the whale, the lost-host
 // notice when the host is gone. Runs after every tick, never while a message is being applied.
 void ShowWhatHappened();
 
@@ -12,7 +12,7 @@ void ShowWhatHappened();
 // at once so that the frame's buttons see the press before a later tick sees the button released.
 void RunPendingTicks();
 
-// One frame of play drawn into `buffer` and shown; Escape opens the main menu first.
+// One frame of play drawn into `buffer` and shown; Escape opens the main menu first, M mutes or unmutes.
 void DrawFrame();
 
 // Runs passes while `Game` is set: every counted tick, then one frame.

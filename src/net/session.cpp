@@ -82,4 +82,5 @@ void ResetNetworkState()
     GNet.ownShipTaken = false;
     GNet.won = false;
     GNet.hostLost = false;
+    GNet.heard.clear();
 }

@@ -7,6 +7,7 @@
 #include "screens/widgets.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void ShowEndDialog(const std::string& text)
 void WinGame()
 {
     const CShip* winner = GWorld.ActiveShip();
+    PlayHeard(HeardVictory, true);
     ShowEndDialog("Player " + (winner ? winner->name : std::string()) + " has won the game!");
     GNet.Game = false;
 }
