@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/map.h"
 #include "game/port.h"
 #include "game/ship.h"
 #include "net/session.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "view/input.h"
 #include "view/resources.h"
@@ -15,6 +17,10 @@
 namespace {
 
 const int PanelWidth = 173;
+// The least space left between a terrain text and the panel's right edge.
+const int PanelMargin = 4;
+// The row below the panel's upper card, which holds the terrain block.
+const int CardBottom = 170;
 
 // Every panel text is black, antialiased, on a transparent background, drawn literally.
 void PanelText(CTextFont* font, int x, int y, const std::string& text)
@@ -29,10 +35,13 @@ void Field(int x1, int y1, int x2, int y2)
 }
 
 // Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the part of the
-// bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line.
+// bar that the panel leaves visible. A text too long for one line is broken at a space onto a second line. While
+// the sound is muted, "Sound off" takes the second line (the only one when there is no other status), and a
+// status text keeps its first line only.
 void ShowNetStatus()
 {
-    if (GNet.NetStatus.empty() || !Font12)
+    const bool muted = SoundMuted();
+    if ((GNet.NetStatus.empty() && !muted) || !Font12)
         return;
     const int left = 460;
     const int room = ScreenW() - 173 - 2 - left;
@@ -42,6 +51,8 @@ void ShowNetStatus()
         first = GNet.NetStatus.substr(0, cut);
         second = GNet.NetStatus.substr(cut + 1);
     }
+    if (muted)
+        (first.empty() ? first : second) = "Sound off";
 
     int cl, ct, cr, cb;
     get_clip_rect(buffer, &cl, &ct, &cr, &cb);
@@ -135,12 +146,32 @@ void ShowShipBlocks(const STile& tile, int th)
     }
 }
 
+// A terrain block from (x, top): its first text, an empty line, then the others, each text broken at spaces
+// into lines that end before the panel's right edge (a single word too wide stays whole on its line). The empty
+// line gives way when a wrapped text would otherwise take the block past the bottom of the panel's upper card.
+void ShowTerrainBlock(int x, int top, int th, const std::vector<std::string>& texts)
+{
+    std::vector<std::vector<std::string>> wrapped;
+    size_t lines = 0;
+    for (const std::string& text : texts) {
+        wrapped.push_back(WrapWords(Font, text, ScreenW() - PanelMargin - x));
+        lines += wrapped.back().size();
+    }
+    const bool gap = texts.size() > 1 && top + int(lines + 1) * th <= CardBottom;
+    int y = top;
+    for (size_t i = 0; i < wrapped.size(); ++i) {
+        for (const std::string& line : wrapped[i]) {
+            PanelText(Font, x, y, line);
+            y += th;
+        }
+        if (i == 0 && gap)
+            y += th;
+    }
+}
+
 void ShowWater(int x, int th, const char* const lines[5])
 {
-    PanelText(Font, x, 30, lines[0]);
-    // The line right under the name stays empty.
-    for (int i = 1; i < 5; ++i)
-        PanelText(Font, x, 30 + (i + 1) * th, lines[i]);
+    ShowTerrainBlock(x, 30, th, {lines[0], lines[1], lines[2], lines[3], lines[4]});
 }
 
 void ShowPort(const STile& tile, int x, int th)
@@ -151,9 +182,9 @@ void ShowPort(const STile& tile, int x, int th)
             found = port; // the last match counts
     if (!found)
         return;
-    PanelText(Font, x, 50, found->name);
-    PanelText(Font, x, 50 + 2 * th, "Docking Space: " + std::to_string(found->dockingSpace));
-    PanelText(Font, x, 50 + 3 * th, "Docking Fee: " + std::to_string(found->dockingFee));
+    ShowTerrainBlock(x, 50, th,
+                     {found->name, "Docking Space: " + std::to_string(found->dockingSpace),
+                      "Docking Fee: " + std::to_string(found->dockingFee)});
 }
 
 const char* const ShallowLines[5] = {"Shallow Water", "Small Fish: Common", "Large Fish: Seldom",
@@ -188,7 +219,7 @@ void ShowTileInfo(STile* tile)
         ShowWater(x, th, DeepLines);
         break;
     case Land:
-        PanelText(Font, x, 50, "Land");
+        ShowTerrainBlock(x, 50, th, {"Land"});
         break;
     case Port:
         ShowPort(*tile, x, th);
@@ -196,4 +227,27 @@ void ShowTileInfo(STile* tile)
     default:
         break;
     }
+}
+
+std::vector<std::string> WrapWords(CTextFont* font, const std::string& text, int room)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || !font || TextLength(font, longer) <= room) {
+            line = longer;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
 }
