@@ -1,7 +1,9 @@
 #include "view/side_panel.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -146,6 +148,22 @@ void ShowShipBlocks(const STile& tile, int th)
     }
 }
 
+// The terrain texts are the same few every frame: each is measured and broken once for the font, its size and
+// the room it was broken for.
+const std::vector<std::string>& WrappedOnce(const std::string& text, int room)
+{
+    static std::map<std::tuple<CTextFont*, int, int, std::string>, std::vector<std::string>> wrapped;
+    const auto key = std::make_tuple(Font, Font ? TextHeight(Font) : 0, room, text);
+    auto it = wrapped.find(key);
+    if (it == wrapped.end()) {
+        // Port names and fees change with the game; a long game cannot make this grow without end.
+        if (wrapped.size() > 256)
+            wrapped.clear();
+        it = wrapped.emplace(key, WrapWords(Font, text, room)).first;
+    }
+    return it->second;
+}
+
 // A terrain block from (x, top): its first text, an empty line, then the others, each text broken at spaces
 // into lines that end before the panel's right edge (a single word too wide stays whole on its line). The empty
 // line gives way when a wrapped text would otherwise take the block past the bottom of the panel's upper card.
@@ -154,7 +172,7 @@ void ShowTerrainBlock(int x, int top, int th, const std::vector<std::string>& te
     std::vector<std::vector<std::string>> wrapped;
     size_t lines = 0;
     for (const std::string& text : texts) {
-        wrapped.push_back(WrapWords(Font, text, ScreenW() - PanelMargin - x));
+        wrapped.push_back(WrappedOnce(text, ScreenW() - PanelMargin - x));
         lines += wrapped.back().size();
     }
     const bool gap = texts.size() > 1 && top + int(lines + 1) * th <= CardBottom;
