@@ -1,6 +1,6 @@
 // One whole frame of play drawn into the back buffer, against the floor that no frame can go below: clearing
 // the buffer, the 225 opaque tile copies and the panel copy. Both are measured in the same run, in turns; the
-// counter "frame_over_floor" says how many floors one frame costs (the goal is at most 1.5).
+// counter "frame_over_floor" says how many floors one frame costs (the goal is at most 1.4).
 #include <benchmark/benchmark.h>
 
 #include <ctime>

@@ -15,6 +15,7 @@ struct STinted {
     BITMAP* tinted = nullptr;
     int colour = 0;
     int fact = 0;
+    bool checked = false;  // found equal to its tile image in this pass
 };
 
 // A few tile kinds in two colours; the least recently made entry gives way.
@@ -53,8 +54,10 @@ BITMAP* TintedOf(BITMAP* tile, int colour, int fact)
 {
     for (STinted& t : kept)
         if (t.source == tile && t.colour == colour && t.fact == fact) {
-            if (SamePixels(tile, t.plain))
+            if (t.checked || SamePixels(tile, t.plain)) {
+                t.checked = true;
                 return t.tinted;
+            }
             Free(t);
         }
     STinted& slot = kept[nextSlot];
@@ -70,6 +73,7 @@ BITMAP* TintedOf(BITMAP* tile, int colour, int fact)
     slot.source = tile;
     slot.colour = colour;
     slot.fact = fact;
+    slot.checked = true;
     return slot.tinted;
 }
 
@@ -87,6 +91,12 @@ void DrawTintedTile(BITMAP* dst, BITMAP* tile, int x, int y, int colour, int fac
         blit(tinted, dst, 0, 0, x, y, tinted->w, tinted->h);
     else
         BlendRectTrans(dst, x, y, x + (tile ? tile->w : 64) - 1, y + (tile ? tile->h : 64) - 1, colour, fact);
+}
+
+void NewTintedPass()
+{
+    for (STinted& t : kept)
+        t.checked = false;
 }
 
 void ForgetTintedTiles()

@@ -137,6 +137,7 @@ void DrawMoveArea(const CShip& ship)
         return;
     // The player to move sees a green reach; everybody else sees the same area in orange.
     const int colour = ship.id == GNet.PlayerID ? makecol(0, 255, 0) : makecol(255, 150, 0);
+    NewTintedPass();
     for (int ty = 0; ty < CMap::Size; ++ty) {
         for (int tx = 0; tx < CMap::Size; ++tx) {
             const int d = GridDistance(tx, ty, ship.x, ship.y);
