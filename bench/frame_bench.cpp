@@ -1,6 +1,6 @@
 // One whole frame of play drawn into the back buffer, against the floor that no frame can go below: clearing
 // the buffer, the 225 opaque tile copies and the panel copy. Both are measured in the same run, in turns; the
-// counter "frame_over_floor" says how many floors one frame costs (the goal is at most 1.5).
+// counter "frame_over_floor" says how many floors one frame costs (the goal is at most 1.4).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -20,8 +20,8 @@
 
 namespace {
 
-// The game's own resources and a world in play: three named ships, one of them on the hovered tile, the first
-// to move and this machine's own.
+// The game's own resources and a world in play: five named ships (a full table), one of them on the hovered
+// tile, the first to move and this machine's own.
 struct SFrameWorld {
     bool ok = false;
     const char* missing = nullptr;
@@ -48,8 +48,8 @@ struct SFrameWorld {
         TextSetSize(Font14, 14);
 
         ResetWorldForTests();
-        const int places[3][2] = {{5, 5}, {9, 3}, {3, 10}};
-        for (int i = 0; i < 3; ++i) {
+        const int places[5][2] = {{5, 5}, {9, 3}, {3, 10}, {6, 8}, {8, 6}};
+        for (int i = 0; i < 5; ++i) {
             BShip[i] = load_bitmap("data/ship.bmp", nullptr);
             if (!BShip[i])
                 return Missing("data/ship.bmp");

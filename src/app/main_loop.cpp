@@ -13,6 +13,7 @@
 #include "view/present.h"
 #include "view/resources.h"
 #include "view/side_panel.h"
+#include "view/sounds.h"
 #include "view/world_draw.h"
 
 void RunTick()
@@ -32,6 +33,7 @@ void RunTick()
 
 void ShowWhatHappened()
 {
+    HearWhatHappened();
     if (GNet.won) {
         GNet.won = false;
         WinGame();
@@ -69,6 +71,7 @@ void DrawFrame()
         TakeKeyPress(KEY_ESC);
         MainMenu();
     }
+    MuteKey();
 
     DrawWorld();
     DrawButtons();

@@ -5,7 +5,7 @@
 // computer captain's), the hover selection, the click latch, the network.
 void RunTick();
 
-// Shows what the network recorded during a tick: the victory screen when a peer captured the whale, the lost-host
+// Plays the sounds of the tick (view/sounds.h), then shows what the network recorded during it: the victory screen when a peer captured the whale, the lost-host
 // notice when the host is gone. Runs after every tick, never while a message is being applied.
 void ShowWhatHappened();
 
@@ -14,7 +14,7 @@ void ShowWhatHappened();
 void RunPendingTicks();
 
 // One frame of play drawn into `buffer` and shown; Escape opens the main menu first, unless a screen has just
-// closed on that press.
+// closed on that press; M mutes or unmutes.
 void DrawFrame();
 
 // Runs passes while `Game` is set: every counted tick, then one frame.

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +12,13 @@
 #include "net/session.h"
 #include "platform/data_files.h"
 #include "platform/endpoint.h"
+#include "platform/scale.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "screens/widgets.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 #include "view/world_draw.h"
 
 namespace {
@@ -109,18 +113,22 @@ bool BringUpLibrary(int width, int height, bool fullScreen)
         return Fail("Could not find the desktop's colour depth.");
     set_color_depth(depth);
 
-    const int driver = fullScreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
-    if (set_gfx_mode(driver, width, height, 0, 0) != 0)
+    // The largest whole enlargement that fits the desktop; the plain size when the larger one cannot be opened.
+    const int factor = StartWindowFactor(fullScreen, DesktopWindowScale());
+    if (!GfxOpenWindow(width, height, factor, fullScreen) &&
+        (factor == 1 || !GfxOpenWindow(width, height, 1, fullScreen)))
         return Fail("Could not open a " + std::to_string(width) + " by " + std::to_string(height) +
                     " window: " + allegro_error);
     GfxSetWindowTitle("Tidewater", true);
-    set_close_button_callback(OnCloseButton);
+    GfxSetCloseButton(OnCloseButton);
 
     if (install_keyboard() != 0 || install_mouse() < 0 || install_timer() != 0)
         return Fail("Could not set up the keyboard, the mouse or the timer.");
     GfxWatchMousePresses();
     if (install_int_ex(incr, BPS_TO_TIMER(60)) != 0)
         return Fail("Could not start the 60-per-second timer.");
+    // Without a sound device the game plays silently; it says so once and goes on.
+    SoundInit();
     return true;
 }
 
@@ -137,7 +145,7 @@ bool LoadIcons()
 {
     return LoadImage(BFishIcons[0], "sfish.bmp", false) && LoadImage(BFishIcons[1], "lfish.bmp", false) &&
            LoadImage(BFishIcons[2], "hfish.bmp", false) && LoadImage(BFishIcons[3], "ofish.bmp", false) &&
-           LoadImage(BBuyIcons[0], "buy_size.bmp", false) && LoadImage(BBuyIcons[1], "buy_size.bmp", false);
+           LoadImage(BBuyIcons[0], "buy_size.bmp", false) && LoadImage(BBuyIcons[1], "buy_harpoon.bmp", false);
 }
 
 SIconSize IconSize(const BITMAP* icon)
@@ -184,6 +192,12 @@ bool RetryStep(const std::function<bool()>& step, const std::function<void()>& r
         release();
     }
     return false;
+}
+
+int StartWindowFactor(bool fullScreen, int desktopScale)
+{
+    // A full screen is the game's own size.
+    return fullScreen ? 1 : std::max(desktopScale, 1);
 }
 
 std::string LibraryStartError(const char* reason, const char* display)
@@ -233,6 +247,7 @@ bool LoadGame()
     if (!LoadIcons())
         return false;
     LoadShipPictures();
+    LoadSounds();
     BuildWorldRest(GWorld, IconSize(BBuyIcons[0]), IconSize(BBuyIcons[1]));
     return true;
 }
@@ -249,6 +264,7 @@ void Exit()
 
     if (libraryUp) {
         remove_int(incr);
+        SoundExit();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_exit();
     }
@@ -258,6 +274,7 @@ void Exit()
 void ReleaseGame()
 {
     ReleaseResources();
+    ReleaseSounds();
     GWorld.Release();
     stSelected = nullptr;
     DeleteWidgets();

@@ -25,6 +25,9 @@ const std::string& StartupError();
 // Show a start-up failure on standard error and in a message box.
 void ReportStartupError();
 
+// The window's factor at start: the desktop's largest (platform/scale.h) for a window, 1 for a full screen.
+int StartWindowFactor(bool fullScreen, int desktopScale);
+
 // Run a start-up step that can fail for a moment, up to `tries` times. After a failed try `release` hands back
 // whatever that try took, and the next try follows a pause that starts at `firstPauseMs` and doubles each time.
 // True as soon as one try succeeds.

@@ -65,6 +65,27 @@ void Refused(const std::string& why)
     GNet.joinFailed = true;
 }
 
+// What another player did, told by the change its ship state makes to the ship as this machine knows it. A
+// harpoon thrown without the game won before it means the whale escaped: a capture's game-won comes first.
+void HearAction(const SShipState& m, const CShip& before)
+{
+    std::vector<EHeard>& heard = GNet.heard;
+    if (m.x != before.x || m.y != before.y)
+        heard.push_back(HeardMove);
+    const int fishBefore = before.fishSmall + before.fishLarge + before.fishHuge + before.fishOther;
+    if (m.fishSmall + m.fishLarge + m.fishHuge + m.fishOther > fishBefore)
+        heard.push_back(HeardCatch);
+    if (m.gold > before.gold)
+        heard.push_back(HeardSale);
+    else if (m.gold < before.gold)
+        heard.push_back(HeardPurchase);
+    if (m.harpoons < before.harpoons) {
+        heard.push_back(HeardHarpoon);
+        if (!GNet.won)
+            heard.push_back(HeardWhaleEscaped);
+    }
+}
+
 // On the host, hand a client's message on to every other client, unchanged.
 void Relay(const SPacket& p)
 {
@@ -119,6 +140,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
         // The ship is taken back as it was left; where the joiner's own ship lay does not matter.
         GNet.departed.erase(own);
         ShowEvent(m.name + " is back");
+        GNet.heard.push_back(HeardBack);
         return own;
     }
     const int n = static_cast<int>(GWorld.GShip.size());
@@ -136,6 +158,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
     GWorld.GShip[n]->x = m.x;
     GWorld.GShip[n]->y = m.y;
     ShowEvent(m.name + " joined");
+    GNet.heard.push_back(HeardJoined);
     return n;
 }
 
@@ -206,9 +229,12 @@ void HandlePlayerInfo(const SPacket& p)
     if (!GNet.Client || WaitingForIndex() || !Decode(p.data.data(), p.data.size(), m) ||
         m.index > static_cast<int>(GWorld.GShip.size()) || m.index < 0 || m.index >= MaxShips || !ShipMayLie(m.x, m.y))
         return;
-    if (m.index == static_cast<int>(GWorld.GShip.size()))
+    if (m.index == static_cast<int>(GWorld.GShip.size())) {
         AddPlayer(GWorld, m.index, m.name);
-    else if (OwnShipSettled(m.index))
+        // The ships up to this machine's own come with its join reply; a ship after it is a newcomer.
+        if (m.index > GNet.PlayerID)
+            GNet.heard.push_back(HeardJoined);
+    } else if (OwnShipSettled(m.index))
         return;
     else if (m.index != GNet.PlayerID)
         GWorld.GShip[m.index]->name = m.name;   // a person who took over a computer captain's ship
@@ -271,6 +297,10 @@ void HandleShipState(const SPacket& p)
             return;
         GNet.ownShipTaken = true;
     }
+    // A client hears nothing of the join reply that builds its roster: its own ship's state closes that reply.
+    const bool heard = GNet.Server || GNet.ownShipTaken;
+    if (heard && m.index != GNet.PlayerID && m.index == GWorld.GTurn)
+        HearAction(m, *GWorld.GShip[m.index]);
     ApplyShipState(m, *GWorld.GShip[m.index]);
     Relay(p);
 }
@@ -287,6 +317,7 @@ void HandleGameWon(const SPacket& p)
     Relay(p);
     // The victory screen shows once the tick is over.
     GNet.won = true;
+    GNet.heard.push_back(HeardWhaleCaught);
 }
 
 // The host learns that a connection is gone: its player stays on the map, and its turns are ended for it.
@@ -310,6 +341,7 @@ void HandleDeparture(const SPacket& p)
         return;
     GNet.departed.insert(player);
     ShowEvent(GWorld.GShip[player]->name + " left the game");
+    GNet.heard.push_back(HeardLeft);
     EndDepartedTurns();
 }
 

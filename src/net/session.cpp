@@ -119,6 +119,7 @@ void ResetNetworkState()
     GNet.captainTicks = 0;
     GNet.captainTurnTicks = 0;
     GNet.captainSteps = 0;
+    GNet.heard.clear();
 }
 
 void ShowEvent(const std::string& text, std::chrono::steady_clock::time_point now)

@@ -17,6 +17,24 @@ class CEndpoint;
 class CShip;
 struct SPacket;
 
+// What a player hears of the game, each a sound of its own. One's own actions are heard where they happen; what
+// other players did is learned from their messages and recorded in SSession::heard.
+enum EHeard {
+    HeardTurn,          // the turn has come to this machine's player: the bell
+    HeardMove,
+    HeardCatch,
+    HeardSale,
+    HeardPurchase,
+    HeardHarpoon,       // a harpoon thrown at the whale
+    HeardWhaleCaught,
+    HeardWhaleEscaped,
+    HeardJoined,        // a player joined the game
+    HeardLeft,          // a player left it
+    HeardBack,          // a player who had left is back
+    HeardVictory,
+    HeardKinds
+};
+
 // This machine's role in the game, its endpoint, and what the network side remembers beyond the world itself.
 struct SSession {
     int PlayerID = 0;                     // this machine's player index; the host keeps 0
@@ -57,6 +75,8 @@ struct SSession {
     int captainTicks = 0;                 // host: ticks since that captain's last step (or its turn's start)
     int captainTurnTicks = 0;             // host: ticks since that captain's turn began
     int captainSteps = 0;                 // host: steps that captain has taken in this turn
+    std::vector<EHeard> heard;            // other players' actions and the roster's changes, in order, to be
+                                          // heard once the tick is over
 };
 
 // The running game's session and world.

@@ -5,11 +5,20 @@
 #include <cstdlib>
 #include <loadpng.h>
 
+namespace {
+
+// The title last set, given again to every new window.
+std::string shownTitle;
+void (*closeButton)() = nullptr;
+int windowFactor = 1;
+
+} // namespace
+
 bool GfxSetWindowTitle(const std::string& title, bool force)
 {
     // Renaming the window is a round trip to the window system: the game asks every frame, so only a change
     // goes through.
-    static std::string shown;
+    std::string& shown = shownTitle;
     if (!force && title == shown)
         return false;
     shown = title;
@@ -69,10 +78,45 @@ bool SavePng(const char* path, BITMAP* bmp)
 
 int ScreenW()
 {
-    return screen ? SCREEN_W : 800;
+    return screen ? SCREEN_W / windowFactor : 800;
 }
 
 int ScreenH()
 {
-    return screen ? SCREEN_H : 600;
+    return screen ? SCREEN_H / windowFactor : 600;
+}
+
+int GfxWindowFactor()
+{
+    return windowFactor;
+}
+
+void GfxSetWindowFactor(int factor)
+{
+    windowFactor = factor < 1 ? 1 : factor;
+}
+
+bool GfxOpenWindow(int width, int height, int factor, bool fullScreen)
+{
+    factor = (fullScreen || factor < 1) ? 1 : factor;
+    const int driver = fullScreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+    if (set_gfx_mode(driver, width * factor, height * factor, 0, 0) != 0)
+        return false;
+    windowFactor = factor;
+    if (!shownTitle.empty())
+        set_window_title(shownTitle.c_str());
+    if (closeButton)
+        set_close_button_callback(closeButton);
+    // Not every driver can run on in the background; where it cannot, the library's own choice stays.
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    if (mouse_driver)
+        set_mouse_range(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    return true;
+}
+
+void GfxSetCloseButton(void (*callback)())
+{
+    closeButton = callback;
+    if (screen)
+        set_close_button_callback(callback);
 }

@@ -9,10 +9,26 @@
 
 #include <string>
 
-// Screen size of the graphics mode (800 by 600 in the game); without a graphics mode (tests, tools) the game's own
-// size stands in, so memory-bitmap tests see the same values.
+// Screen size of the graphics mode in game pixels (800 by 600 in the game, whatever the window's factor); without
+// a graphics mode (tests, tools) the game's own size stands in, so memory-bitmap tests see the same values.
 int ScreenW();
 int ScreenH();
+
+// The whole factor by which the window shows the game, each game pixel a square of pixels (platform/scale.h). The
+// screen size above and the pointer in game pixels are taken at it. GfxOpenWindow sets it; without a window it
+// stays 1 unless set here (tests that look at the game through an enlarged window).
+int GfxWindowFactor();
+void GfxSetWindowFactor(int factor);
+
+// Opens the window at `factor` times width by height (a full screen keeps the plain size), or gives the open
+// window that size. What the library forgets with a new mode is set again: the title last set, the close button's
+// callback, running on in the background (the turn's bell must sound behind other windows), and the pointer's
+// range. False when the mode cannot be set, with the library's reason in allegro_error; the factor stays as it
+// was.
+bool GfxOpenWindow(int width, int height, int factor, bool fullScreen);
+
+// The function the window's close button calls (from the library's own thread), for every window opened.
+void GfxSetCloseButton(void (*callback)());
 
 // Set the window's title. The window system is told only when the text differs from the one last set through
 // here, or when `force` is given (a new window has the library's own title). True when the title was sent.

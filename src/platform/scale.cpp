@@ -158,3 +158,27 @@ int GameCoord(int windowCoord, int k)
     const int q = windowCoord / k;
     return (windowCoord % k < 0) ? q - 1 : q;
 }
+
+int DesktopWindowScale()
+{
+    int w = 0;
+    int h = 0;
+    if (get_desktop_resolution(&w, &h) != 0)
+        return 1;
+    return WindowScale(w, h);
+}
+
+int NextWindowFactor(int k, int largest)
+{
+    return (k >= 1 && k < largest) ? k + 1 : 1;
+}
+
+int PointerX()
+{
+    return GameCoord(mouse_x, GfxWindowFactor());
+}
+
+int PointerY()
+{
+    return GameCoord(mouse_y, GfxWindowFactor());
+}

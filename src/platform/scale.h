@@ -22,3 +22,15 @@ void ScaleBlit(BITMAP* src, BITMAP* dst, int k);
 // The game coordinate of a window coordinate at factor k: the pixel whose square holds it (rounded down, also
 // left of or above the window). Factors below 1 are taken as 1.
 int GameCoord(int windowCoord, int k);
+
+// The largest factor for the desktop the library reports (WindowScale of its size); 1 when it cannot say, as
+// without a window system.
+int DesktopWindowScale();
+
+// The factor after k when stepping through 1 to `largest` and back to 1 (F11); 1 when nothing larger fits.
+int NextWindowFactor(int k, int largest);
+
+// The pointer in game pixels: the library's pointer position (window pixels) mapped back through the window's
+// factor (GfxWindowFactor). Every reader of the pointer goes through these.
+int PointerX();
+int PointerY();

@@ -10,6 +10,7 @@
 #include "screens/widgets.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void GoFishing()
         return;
 
     const SCatch haul = CatchFish(GWorld, *ship);
+    if (haul.Total() > 0)
+        PlayHeard(HeardCatch, true);
 
     // The others learn of the catch only once the report is closed, in one message with the spent points.
     FishingReport(haul);

@@ -5,16 +5,18 @@
 #include "game/ship.h"
 #include "net/session.h"
 #include "platform/gfx.h"
+#include "platform/scale.h"
 #include "screens/whale_hunt.h"
 #include "view/input.h"
 #include "view/side_panel.h"
+#include "view/sounds.h"
 
 namespace {
 
 // The sea shows below the top bar (rows 0 to 32) and left of the side panel (the rightmost 173 columns).
 bool PointerOverSea()
 {
-    return mouse_y > 32 && mouse_x < ScreenW() - 173;
+    return PointerY() > 32 && PointerX() < ScreenW() - 173;
 }
 
 } // namespace
@@ -51,6 +53,7 @@ void ShipThink(CShip& ship)
         // button held from an unreachable tile onto a reachable one still moves the ship.
         LB_Hold = true;
         Sail(ship, target.x, target.y);
+        PlayHeard(HeardMove, true);
         UpdateShip(ship);
         return;
     }

@@ -9,11 +9,13 @@
 #include "game/ship.h"
 #include "game/shop.h"
 #include "net/session.h"
+#include "platform/scale.h"
 #include "platform/text.h"
 #include "screens/modal.h"
 #include "screens/widgets.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 
 namespace {
 
@@ -83,7 +85,10 @@ void HandleSelling(CShip& ship, const CPort& port, int cx, int cy, int mx, int m
         if (!LB_Down || LB_Hold)
             continue;
         LB_Hold = true;
+        const int goldBefore = ship.gold;
         SellFish(ship, port, j);
+        if (ship.gold > goldBefore)
+            PlayHeard(HeardSale, true);
         // Sent even when nothing was sold: every click on a kind tells the others.
         UpdateShip(ship);
     }
@@ -114,7 +119,7 @@ void DrawOffer(CBuy& offer)
     }
 
     // Only the icon takes the click, not the price strip; too little gold leaves the press for others, and says so.
-    const bool onIcon = x < mouse_x && mouse_x < x + offer.width && y < mouse_y && mouse_y < y + offer.height;
+    const bool onIcon = x < PointerX() && PointerX() < x + offer.width && y < PointerY() && PointerY() < y + offer.height;
     if (!LB_Down || LB_Hold || !onIcon)
         return;
     if (ship->gold < offer.price) {
@@ -122,7 +127,8 @@ void DrawOffer(CBuy& offer)
         return;
     }
     LB_Hold = true;
-    BuyOffer(*ship, offer.type);
+    if (BuyOffer(*ship, offer.type))
+        PlayHeard(HeardPurchase, true);
     UpdateShip(*ship);
     shopNote.clear();
 }
@@ -160,8 +166,8 @@ void EnterPort(int x, int y)
     ForgetShopNote();
     RunModal(GroundWorld, [&] {
         const bool escape = KeyStroke(KEY_ESC);
-        const int mx = mouse_x;
-        const int my = mouse_y;
+        const int mx = PointerX();
+        const int my = PointerY();
         CShip& ship = *GWorld.ActiveShip();
 
         if (BITMAP* bg = BMenuBG[1])

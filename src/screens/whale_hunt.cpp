@@ -9,6 +9,7 @@
 #include "screens/widgets.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 
 void AttackWhale(CShip& ship)
 {
@@ -19,6 +20,8 @@ void ResolveAttack(CShip& ship, int roll)
 {
     // The attack ends the ship's turn of orders, and the harpoon is gone whatever the outcome.
     const bool captured = HarpoonWhale(ship, roll);
+    PlayHeard(HeardHarpoon, true);
+    PlayHeard(captured ? HeardWhaleCaught : HeardWhaleEscaped, true);
     AttackResult(roll);
     if (captured) {
         SendGameWon();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/scale.h"
 #include "platform/text.h"
 #include "view/input.h"
 #include "view/resources.h"
@@ -23,7 +24,7 @@ CButton* BPortOK = nullptr;
 
 bool PointerInside(int x1, int y1, int x2, int y2)
 {
-    return x1 < mouse_x && mouse_x < x2 && y1 < mouse_y && mouse_y < y2;
+    return x1 < PointerX() && PointerX() < x2 && y1 < PointerY() && PointerY() < y2;
 }
 
 CButton::CButton(int x1, int y1, int x2, int y2, int fillColor, int borderColor, const char* caption)

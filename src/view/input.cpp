@@ -7,6 +7,7 @@
 #include "game/ship.h"
 #include "net/session.h"
 #include "platform/gfx.h"
+#include "platform/scale.h"
 
 int ofX = 0;
 int ofY = 0;
@@ -104,10 +105,12 @@ void CentreOnOwnShip()
 void HoverThink(CMap& map)
 {
     // Over the side panel or the top bar the selection stays where it was.
-    if (mouse_x >= ScreenW() - 165 || mouse_y <= 32)
+    const int px = PointerX();
+    const int py = PointerY();
+    if (px >= ScreenW() - 165 || py <= 32)
         return;
-    const int wx = mouse_x + ofX;
-    const int wy = mouse_y + ofY;
+    const int wx = px + ofX;
+    const int wy = py + ofY;
     // A pointer exactly on a tile's edge line belongs to no tile.
     if (wx % CMap::TileSize == 0 || wy % CMap::TileSize == 0)
         return;

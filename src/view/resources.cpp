@@ -1,6 +1,7 @@
 #include "view/resources.h"
 
 #include "platform/text.h"
+#include "view/tinted_tiles.h"
 
 BITMAP* buffer = nullptr;
 BITMAP* cursor = nullptr;
@@ -33,6 +34,8 @@ void ReleaseResources()
     DestroyBitmap(BMenuRight);
     for (BITMAP*& b : GTile)
         DestroyBitmap(b);
+    // The reach's tinted copies of the tiles go with them.
+    ForgetTintedTiles();
     for (BITMAP*& b : BFishIcons)
         DestroyBitmap(b);
     for (BITMAP*& b : BBuyIcons)

@@ -1,7 +1,9 @@
 #include "view/side_panel.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "game/whale.h"
 #include "net/captains.h"
 #include "net/session.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "view/input.h"
 #include "view/resources.h"
@@ -19,6 +22,10 @@
 namespace {
 
 const int PanelWidth = 173;
+// The least space left between a terrain text and the panel's right edge.
+const int PanelMargin = 4;
+// The row below the panel's upper card, which holds the terrain block.
+const int CardBottom = 170;
 
 // Every panel text is black, antialiased, on a transparent background, drawn literally.
 void PanelText(CTextFont* font, int x, int y, const std::string& text)
@@ -52,22 +59,23 @@ void ShowHintField()
 
 // Whatever the network has to say (joining, hosting addresses, a player who left), kept inside the part of the
 // bar that the panel leaves visible: on two lines when it needs them, ended with "..." when even two are too few.
+// A host alone at sea is told how to get company on the line under its status; while the sound is muted, "Sound
+// off" takes that line instead (the only one when there is no other status).
 void ShowNetStatus()
 {
-    // A host alone at sea is told how to get company, on the line under its status.
-    const std::string alone = AloneHint();
+    const std::string below = SoundMuted() ? std::string("Sound off") : AloneHint();
     const std::string& text = GNet.NetStatus;
-    if ((text.empty() && alone.empty()) || !Font12)
+    if ((text.empty() && below.empty()) || !Font12)
         return;
     const int left = 460;
     const int room = ScreenW() - 173 - 2 - left;
     std::vector<std::string> lines;
-    if (alone.empty())
+    if (below.empty())
         lines = WrapText(Font12, text, room, 2);
     else if (text.empty())
-        lines = WrapText(Font12, alone, room, 2);
+        lines = WrapText(Font12, below, room, 2);
     else
-        lines = {WrapText(Font12, text, room, 1).front(), WrapText(Font12, alone, room, 1).front()};
+        lines = {WrapText(Font12, text, room, 1).front(), WrapText(Font12, below, room, 1).front()};
 
     int cl, ct, cr, cb;
     get_clip_rect(buffer, &cl, &ct, &cr, &cb);
@@ -162,12 +170,48 @@ void ShowShipBlocks(const STile& tile, int th)
     }
 }
 
+// The terrain texts are the same few every frame: each is measured and broken once for the font, its size and
+// the room it was broken for.
+const std::vector<std::string>& WrappedOnce(const std::string& text, int room)
+{
+    static std::map<std::tuple<CTextFont*, int, int, std::string>, std::vector<std::string>> wrapped;
+    const auto key = std::make_tuple(Font, Font ? TextHeight(Font) : 0, room, text);
+    auto it = wrapped.find(key);
+    if (it == wrapped.end()) {
+        // Port names and fees change with the game; a long game cannot make this grow without end.
+        if (wrapped.size() > 256)
+            wrapped.clear();
+        it = wrapped.emplace(key, WrapWords(Font, text, room)).first;
+    }
+    return it->second;
+}
+
+// A terrain block from (x, top): its first text, an empty line, then the others, each text broken at spaces
+// into lines that end before the panel's right edge (a single word too wide stays whole on its line). The empty
+// line gives way when a wrapped text would otherwise take the block past the bottom of the panel's upper card.
+void ShowTerrainBlock(int x, int top, int th, const std::vector<std::string>& texts)
+{
+    std::vector<std::vector<std::string>> wrapped;
+    size_t lines = 0;
+    for (const std::string& text : texts) {
+        wrapped.push_back(WrappedOnce(text, ScreenW() - PanelMargin - x));
+        lines += wrapped.back().size();
+    }
+    const bool gap = texts.size() > 1 && top + int(lines + 1) * th <= CardBottom;
+    int y = top;
+    for (size_t i = 0; i < wrapped.size(); ++i) {
+        for (const std::string& line : wrapped[i]) {
+            PanelText(Font, x, y, line);
+            y += th;
+        }
+        if (i == 0 && gap)
+            y += th;
+    }
+}
+
 void ShowWater(int x, int th, const char* const lines[5])
 {
-    PanelText(Font, x, 30, lines[0]);
-    // The line right under the name stays empty.
-    for (int i = 1; i < 5; ++i)
-        PanelText(Font, x, 30 + (i + 1) * th, lines[i]);
+    ShowTerrainBlock(x, 30, th, {lines[0], lines[1], lines[2], lines[3], lines[4]});
 }
 
 void ShowPort(const STile& tile, int x, int th)
@@ -178,9 +222,9 @@ void ShowPort(const STile& tile, int x, int th)
             found = port; // the last match counts
     if (!found)
         return;
-    PanelText(Font, x, 50, found->name);
-    PanelText(Font, x, 50 + 2 * th, "Docking Space: " + std::to_string(found->dockingSpace));
-    PanelText(Font, x, 50 + 3 * th, "Docking Fee: " + std::to_string(found->dockingFee));
+    ShowTerrainBlock(x, 50, th,
+                     {found->name, "Docking Space: " + std::to_string(found->dockingSpace),
+                      "Docking Fee: " + std::to_string(found->dockingFee)});
 }
 
 // The whale, in the lower part of the panel where a ship's block would be (no ship ever shares its tile): what
@@ -229,7 +273,7 @@ void ShowTileInfo(STile* tile)
         ShowWater(x, th, DeepLines);
         break;
     case Land:
-        PanelText(Font, x, 50, "Land");
+        ShowTerrainBlock(x, 50, th, {"Land"});
         break;
     case Port:
         ShowPort(*tile, x, th);
@@ -254,4 +298,27 @@ void AgeHint()
 const std::string& HintText()
 {
     return hint;
+}
+
+std::vector<std::string> WrapWords(CTextFont* font, const std::string& text, int room)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || !font || TextLength(font, longer) <= room) {
+            line = longer;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
 }

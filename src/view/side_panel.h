@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+class CTextFont;
 struct STile;
 
 // The room for the turn text in the top bar's first field, in pixels: from the text's left end at x 10 to the
@@ -35,3 +37,7 @@ void AgeHint();
 
 // The message that stands now, or an empty text.
 const std::string& HintText();
+
+// The lines of `text` broken at spaces so that each is at most `room` pixels wide in `font`: each line takes as
+// many words as fit, and a word wider than the room stands whole on a line of its own. One line without a font.
+std::vector<std::string> WrapWords(CTextFont* font, const std::string& text, int room);

@@ -6,6 +6,7 @@
 #include "game/map.h"
 #include "game/orders.h"
 #include "game/port.h"
+#include "game/shop.h"
 #include "game/ship.h"
 #include "game/whale.h"
 #include "net/session.h"
@@ -16,6 +17,7 @@
 #include "view/resources.h"
 #include "view/ship_labels.h"
 #include "view/side_panel.h"
+#include "view/tinted_tiles.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ const int TileCount = 4;
 
 void ReleaseTiles()
 {
+    ForgetTintedTiles();
     for (BITMAP*& tile : GTile) {
         if (tile)
             destroy_bitmap(tile);
@@ -134,6 +137,7 @@ void DrawMoveArea(const CShip& ship)
         return;
     // The player to move sees a green reach; everybody else sees the same area in orange.
     const int colour = ship.id == GNet.PlayerID ? makecol(0, 255, 0) : makecol(255, 150, 0);
+    NewTintedPass();
     for (int ty = 0; ty < CMap::Size; ++ty) {
         for (int tx = 0; tx < CMap::Size; ++tx) {
             const int d = GridDistance(tx, ty, ship.x, ship.y);
@@ -141,7 +145,13 @@ void DrawMoveArea(const CShip& ship)
                 continue;
             const int sx = ScreenX(tx);
             const int sy = ScreenY(ty);
-            BlendRectTrans(buffer, sx, sy, sx + CMap::TileSize - 1, sy + CMap::TileSize - 1, colour, 100);
+            // Under a port lies the port's own picture, not only the tile: that one is blended where it lies.
+            const short type = GWorld.Map->tiles[tx][ty].type;
+            BITMAP* tile = type < TileCount ? GTile[type] : nullptr;
+            if (tile && tile->w == CMap::TileSize && tile->h == CMap::TileSize && !PortAt(GWorld, tx, ty))
+                DrawTintedTile(buffer, tile, sx, sy, colour, 100);
+            else
+                BlendRectTrans(buffer, sx, sy, sx + CMap::TileSize - 1, sy + CMap::TileSize - 1, colour, 100);
         }
     }
 }

@@ -18,7 +18,8 @@ class CWhale;
 void DrawMap(const CMap& map, int px, int py);
 void DrawPorts();     // the port image, with transparency, on every port's tile
 // The reach of the ship to move: a translucent green over every tile it can sail to on this machine's own turn,
-// the same area in orange on everybody else's.
+// the same area in orange on everybody else's. Drawn over the map and the ports as DrawMap and DrawPorts left
+// them: a tile without a port is copied from a kept tinted picture of its tile (view/tinted_tiles.h).
 void DrawMoveArea(const CShip& ship);
 // The whale: a 65 by 65 square in dark red over its tile (one pixel more than a tile to the right and below).
 void DrawWhale(const CWhale& whale);

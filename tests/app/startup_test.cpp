@@ -14,6 +14,7 @@
 #include "support/headless.h"
 #include "view/input.h"
 #include "view/resources.h"
+#include "view/sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,25 @@ TEST_F(StartupTest, LoadsEverythingFromTheDataFolder)
     EXPECT_EQ(buffer->w, 800);
     EXPECT_EQ(GWorld.GPort.size(), 4u);
     EXPECT_EQ(GWorld.Buy.size(), 2u);
-    EXPECT_NE(BBuyIcons[0], BBuyIcons[1]) << "the shop icon is loaded twice, as two bitmaps";
+    ASSERT_NE(BBuyIcons[0], nullptr);
+    ASSERT_NE(BBuyIcons[1], nullptr);
+    BITMAP* harpoonIcon = load_bitmap("data/buy_harpoon.bmp", nullptr);
+    ASSERT_NE(harpoonIcon, nullptr);
+    // The harpoon offer shows its own picture (which shares the sky, coin and frame of the bigger ship's).
+    ASSERT_EQ(BBuyIcons[1]->w, harpoonIcon->w);
+    ASSERT_EQ(BBuyIcons[1]->h, harpoonIcon->h);
+    int sameAsHarpoon = 0;
+    int sameAsSize = 0;
+    for (int y = 0; y < harpoonIcon->h; ++y)
+        for (int x = 0; x < harpoonIcon->w; ++x) {
+            sameAsHarpoon += getpixel(BBuyIcons[1], x, y) == getpixel(harpoonIcon, x, y);
+            sameAsSize += getpixel(BBuyIcons[0], x, y) == getpixel(BBuyIcons[1], x, y);
+        }
+    EXPECT_EQ(sameAsHarpoon, harpoonIcon->w * harpoonIcon->h);
+    EXPECT_LT(sameAsSize, harpoonIcon->w * harpoonIcon->h);
+    destroy_bitmap(harpoonIcon);
+    for (int i = 0; i < HeardKinds; ++i)
+        EXPECT_TRUE(SoundLoaded(EHeard(i))) << "sound " << i;
     EXPECT_EQ(BBuyIcons[2], nullptr);
     EXPECT_NE(BPortOK, nullptr);
     ReleaseGame();
@@ -75,7 +94,8 @@ TEST_F(StartupTest, LoadsEverythingFromTheDataFolder)
 TEST_F(StartupTest, AMissingOrBrokenFileStopsTheStartNamingIt)
 {
     const char* files[] = {"serafina.ttf", "font.ttf", "fontb.ttf", "cursor.bmp", "menu.png", "menu[bg].png",
-                           "menu[bg2].png", "tileset.bmp", "sfish.bmp", "ofish.bmp", "buy_size.bmp"};
+                           "menu[bg2].png", "tileset.bmp", "sfish.bmp", "ofish.bmp", "buy_size.bmp",
+                           "buy_harpoon.bmp"};
     for (const char* f : files) {
         SCOPED_TRACE(f);
         fs::copy_file(home / "data" / f, dir / "data" / f, fs::copy_options::overwrite_existing);
@@ -92,6 +112,35 @@ TEST_F(StartupTest, AMissingOrBrokenFileStopsTheStartNamingIt)
         ReleaseGame();
         fs::copy_file(home / "data" / f, dir / "data" / f, fs::copy_options::overwrite_existing);
     }
+}
+
+TEST_F(StartupTest, AMissingOrBrokenSoundLeavesThatSoundSilentAndTheStartGoesOn)
+{
+    fs::remove(dir / "data" / "turn.wav");
+    std::ofstream(dir / "data" / "victory.wav") << "not a sound at all";
+    ASSERT_TRUE(LoadGame()) << StartupError();
+    EXPECT_FALSE(SoundLoaded(HeardTurn));
+    EXPECT_FALSE(SoundLoaded(HeardVictory));
+    EXPECT_TRUE(SoundLoaded(HeardMove));
+    EXPECT_TRUE(SoundLoaded(HeardWhaleEscaped));
+    PlayHeard(HeardTurn, true);  // a sound that is not there plays nothing and breaks nothing
+    ReleaseGame();
+    EXPECT_FALSE(SoundLoaded(HeardMove));
+}
+
+// The window's factor at start: the desktop's largest for a window, the plain size for a full screen, and never
+// below 1 (WindowScale's own table lies in tests/platform/scale_test.cpp).
+TEST(StartWindowFactorTest, TheDesktopsLargestForAWindowThePlainSizeForAFullScreen)
+{
+    struct SCase {
+        bool fullScreen;
+        int desktopScale, factor;
+    };
+    const SCase cases[] = {{false, 1, 1}, {false, 2, 2}, {false, 3, 3}, {true, 2, 1}, {true, 1, 1},
+                           {false, 0, 1}, {false, -1, 1}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(StartWindowFactor(c.fullScreen, c.desktopScale), c.factor)
+            << c.fullScreen << " " << c.desktopScale;
 }
 
 TEST_F(StartupTest, ATilesetWithFewerThanFourCellsStopsTheStart)

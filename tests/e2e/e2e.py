@@ -192,13 +192,14 @@ def pointer_pixels():
 class Game:
     """The real game on one virtual display."""
 
-    def __init__(self, run, display, name, workdir=ROOT, wrapper=(), pace=1.0):
-        """`wrapper` runs the game under another program (valgrind); `pace` stretches every wait for input."""
+    def __init__(self, run, display, name, workdir=ROOT, wrapper=(), pace=1.0, env=None):
+        """`wrapper` runs the game under another program (valgrind); `pace` stretches every wait for input; `env`
+        adds to the environment (a HOME of the test's own)."""
         self.run = run
         self.pace = pace
         self.display = display
         self.name = name
-        self.env = dict(os.environ, DISPLAY=":%d" % display)
+        self.env = dict(os.environ, DISPLAY=":%d" % display, **(env or {}))
         self.log = open(os.path.join(run.out, name + ".log"), "w")
         self.proc = run.spawn(list(wrapper) + [GAME], cwd=workdir, env=self.env, stdout=self.log,
                               stderr=subprocess.STDOUT)
@@ -442,7 +443,8 @@ class Run:
         self.procs.append(proc)
         return proc
 
-    def display(self, n):
+    def display(self, n, size="1024x768"):
+        """A virtual display of `size` pixels (width x height); the game's window is enlarged on large ones."""
         lock = "/tmp/.X%d-lock" % n
         holder = _lock_holder(lock)
         if holder:
@@ -453,7 +455,7 @@ class Run:
         log = open(os.path.join(self.out, "xvfb%d.log" % n), "w")
         # Without -noreset the server resets whenever its last client leaves, and drops a connection that
         # arrives in that moment: a game starting while xdotool polls would then fail to reach the display.
-        server = self.spawn(["Xvfb", ":%d" % n, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+        server = self.spawn(["Xvfb", ":%d" % n, "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
                             stdout=log, stderr=subprocess.STDOUT)
         self.servers.append(server)
         env = dict(os.environ, DISPLAY=":%d" % n)
@@ -465,9 +467,9 @@ class Run:
             time.sleep(0.1)
         self.stop("display :%d started (its log: %s)%s" % (n, log.name, _tail(log.name)))
 
-    def game(self, display, name, workdir=ROOT, wrapper=(), pace=1.0, timeout=10):
+    def game(self, display, name, workdir=ROOT, wrapper=(), pace=1.0, timeout=10, env=None):
         """A game that has opened its window; one that does not stops the run with what it printed."""
-        g = Game(self, display, name, workdir, wrapper, pace)
+        g = Game(self, display, name, workdir, wrapper, pace, env)
         if not g.window(timeout):
             state = "is still running" if g.proc.poll() is None else "ended with status %s" % g.proc.returncode
             self.stop("%s opened its window within %d s (it %s)" % (name, timeout, state))

@@ -168,8 +168,10 @@ for j, name in enumerate(("sfish", "lfish", "hfish", "ofish")):
     run.equal(ps.at(173 + 50 * j + 20, 150 + 20), icon.at(20, 20), "fish icon %d at (%d, 150)" % (j, 173 + 50 * j))
     run.equal(ps.at(173 + 50 * j + 1, 191), EDGE, "count box %d" % j)
 shop = Image(os.path.join(ROOT, "data", "buy_size.bmp"))
+harpoon = Image(os.path.join(ROOT, "data", "buy_harpoon.bmp"))
 run.equal(ps.at(178, 225), shop.at(5, 5), "the size offer at (173, 220)")
-run.equal(ps.at(268, 225), shop.at(5, 5), "the harpoon offer at (263, 220)")
+run.equal(ps.at(268, 225), harpoon.at(5, 5), "the harpoon offer at (263, 220)")
+run.equal(ps.at(263 + 40, 220 + 30), harpoon.at(40, 30), "the harpoon offer shows its own icon")
 run.equal(ps.at(268, 475), FACE, "the port screen's OK at (263, 470)")
 gold = bot.ship(0)["gold"]
 for j in range(4):

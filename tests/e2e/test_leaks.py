@@ -9,7 +9,11 @@ from e2e import FACE, Run
 run = Run("leaks")
 D = run.display(89)
 log = os.path.join(run.out, "valgrind.log")
-valgrind = ["valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect", "--log-file=" + log]
+# The whole call chain is kept, so that a suppression (valgrind.supp: memory the sound library keeps for good)
+# can see the library call that made an allocation.
+suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
+valgrind = ["valgrind", "--leak-check=full", "--show-leak-kinds=definite,indirect,possible", "--log-file=" + log,
+            "--num-callers=50", "--suppressions=" + suppressions]
 
 g = run.game(D, "game", wrapper=valgrind, pace=10, timeout=120)
 time.sleep(5)

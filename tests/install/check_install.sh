@@ -30,7 +30,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/install prefix"  # a space, as in a folder a player may choose
 data_files=(serafina.ttf font.ttf fontb.ttf cursor.bmp menu.png "menu[bg].png" "menu[bg2].png" tileset.bmp
-            sfish.bmp lfish.bmp hfish.bmp ofish.bmp buy_size.bmp ship.bmp)
+            sfish.bmp lfish.bmp hfish.bmp ofish.bmp buy_size.bmp buy_harpoon.bmp ship.bmp
+            turn.wav move.wav catch.wav sale.wav purchase.wav harpoon.wav whale_caught.wav whale_escaped.wav
+            joined.wav left.wav back.wav victory.wav)
 test_tools=(tidewater_tests tidewater_bench scripted_player make_assets)
 
 echo "=== cmake --install into '$prefix'"

@@ -34,6 +34,30 @@ TEST(WindowScaleTest, LargestWholeFactorWithinNinetyPercentOfTheDesktop)
         EXPECT_EQ(WindowScale(c.w, c.h), c.expected) << c.w << " by " << c.h;
 }
 
+// F11 steps up through the factors that fit and then back to 1.
+TEST(NextWindowFactorTest, StepsUpToTheLargestThenBackToOne)
+{
+    struct SCase {
+        int k, largest, next;
+    };
+    const SCase cases[] = {
+        {1, 1, 1}, {1, 2, 2}, {2, 2, 1}, {1, 3, 2}, {2, 3, 3}, {3, 3, 1},
+        // A window larger than the desktop now allows (the desktop changed): back to 1.
+        {3, 2, 1}, {2, 1, 1},
+        // Nonsense in, the game's own size out.
+        {0, 3, 1}, {-1, 3, 1}, {1, 0, 1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(NextWindowFactor(c.k, c.largest), c.next) << c.k << " of " << c.largest;
+}
+
+// Without a window system the library cannot say how large the desktop is: the game's own size.
+TEST(DesktopWindowScaleTest, AnUnknownDesktopGivesTheGamesOwnSize)
+{
+    ASSERT_TRUE(EnsureHeadless());
+    EXPECT_EQ(DesktopWindowScale(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The pointer's way back
 

@@ -9,7 +9,9 @@
 #include "game/port.h"
 #include "game/ship.h"
 #include "game/whale.h"
+#include "platform/sound.h"
 #include "platform/text.h"
+#include "support/headless.h"
 #include "support/play_world.h"
 #include "support/sea_world.h"
 #include "view/ship_labels.h"
@@ -311,6 +313,28 @@ TEST_F(PanelTest, AMessageStandsUnderTheBarForItsTime)
     GNet.NetStatus.clear();
 }
 
+// While muted the status area says "Sound off": alone in the middle of the bar, or on the second line under the
+// first line of another status.
+TEST_F(PanelTest, SoundOffShowsInTheStatusAreaWhileMuted)
+{
+    SoundSetMuted(true);
+    GNet.NetStatus.clear();
+    ShowMenu();
+    EXPECT_TRUE(play::TextShownAt(Font12, 460, 10, "Sound off", makecol(0, 0, 0), BarColour(), true));
+
+    clear_to_color(buffer, Background);
+    GNet.NetStatus = "Hosting on 192.168.100.200 and a very long tail of words that does not fit";
+    ShowMenu();
+    EXPECT_GT(sea::CountOther(buffer, 455, 3, 625, 15, BarColour()), 0) << "the status's first line";
+    EXPECT_TRUE(play::TextShownAt(Font12, 460, 17, "Sound off", makecol(0, 0, 0), BarColour(), true));
+
+    SoundSetMuted(false);
+    clear_to_color(buffer, Background);
+    GNet.NetStatus.clear();
+    ShowMenu();
+    EXPECT_EQ(sea::CountColour(buffer, 455, 0, 625, 32, BarColour()), 171 * 33) << "unmuted: an empty status";
+}
+
 TEST_F(PanelTest, PanelImageIsDrawnMaskedAtTheRightEdge)
 {
     MakePanel();
@@ -347,11 +371,55 @@ TEST_F(PanelTest, ShallowWaterDescription)
 
 TEST_F(PanelTest, DeepWaterDescription)
 {
+    // "Small Fish: Uncommon" is wider than the panel leaves it: its last word goes onto the next line. The empty
+    // line under the name gives way, so that the block still ends on the panel's upper card (row 169).
     ExpectTileInfo(GWorld.Map->At(7, 7), {{&Font, 660, 30, "Deep Water"},
-                                   {&Font, 660, 74, "Small Fish: Uncommon"},
+                                   {&Font, 660, 52, "Small Fish:"},
+                                   {&Font, 660, 74, "Uncommon"},
                                    {&Font, 660, 96, "Large Fish: Common"},
                                    {&Font, 660, 118, "Huge Fish: Seldom"},
                                    {&Font, 660, 140, "Other: Very rare"}});
+}
+
+// No ink of a terrain text right of the panel's last 4 columns or below its upper card, on every kind of tile (a
+// port's tile with its port): drawn on white, the rightmost columns and the rows under the card stay white.
+TEST_F(PanelTest, EveryTerrainTextStaysInsideThePanel)
+{
+    const int white = makecol(255, 255, 255);
+    const int tiles[][2] = {{2, 2}, {7, 7}, {0, 0}, {14, 7}, {7, 0}, {0, 7}, {7, 14}};
+    for (const auto& t : tiles) {
+        clear_to_color(buffer, white);
+        ShowTileInfo(GWorld.Map->At(t[0], t[1]));
+        EXPECT_GT(sea::CountOther(buffer, 660, 30, 795, 200, white), 0) << t[0] << ", " << t[1];
+        EXPECT_EQ(sea::CountOther(buffer, 796, 0, 799, 599, white), 0) << t[0] << ", " << t[1];
+        EXPECT_EQ(sea::CountOther(buffer, 627, 170, 799, 260, white), 0) << t[0] << ", " << t[1];
+    }
+}
+
+TEST(WrapWordsTest, BreaksAtSpacesSoThatEachLineFits)
+{
+    ASSERT_TRUE(EnsureHeadless());
+    ASSERT_TRUE(TextInit());
+    CTextFont* font = TextLoadFont("data/serafina.ttf");
+    ASSERT_NE(font, nullptr);
+    TextSetSize(font, 22);
+    const int fits = TextLength(font, "Small Fish:");
+    struct SCase {
+        const char* text;
+        int room;
+        std::vector<std::string> lines;
+    };
+    const std::vector<SCase> cases = {
+        {"Small Fish: Uncommon", 1000, {"Small Fish: Uncommon"}},
+        {"Small Fish: Uncommon", fits, {"Small Fish:", "Uncommon"}},
+        {"Small Fish: Uncommon", fits - 1, {"Small", "Fish:", "Uncommon"}},
+        // A word wider than the room stands whole on its own line.
+        {"Uncommon", 5, {"Uncommon"}},
+        {"", 100, {""}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(WrapWords(font, c.text, c.room), c.lines) << c.text << " in " << c.room;
+    TextDestroyFont(font);
 }
 
 TEST_F(PanelTest, LandDescription)
@@ -388,7 +456,8 @@ TEST_F(PanelTest, TheWhalesTileNamesTheWhaleAndWhatHuntingItTakes)
     GWorld.Whale->x = 7;
     GWorld.Whale->y = 7;
     std::vector<SLine> lines{{&Font, 660, 30, "Deep Water"},
-                             {&Font, 660, 74, "Small Fish: Uncommon"},
+                             {&Font, 660, 52, "Small Fish:"},
+                             {&Font, 660, 74, "Uncommon"},
                              {&Font, 660, 96, "Large Fish: Common"},
                              {&Font, 660, 118, "Huge Fish: Seldom"},
                              {&Font, 660, 140, "Other: Very rare"},
