@@ -5,8 +5,9 @@
 // computer captain's), the hover selection, the click latch, the network.
 void RunTick();
 
-// Plays the sounds of the tick (view/sounds.h), then shows what the network recorded during it: the victory screen when a peer captured the whale, the lost-host
-// notice when the host is gone. Runs after every tick, never while a message is being applied.
+// Plays the sounds of the tick (view/sounds.h), then shows what the network recorded during it: the victory screen when
+// a peer captured the whale, the lost-host notice when the host is gone. Runs after every tick, never while a message
+// is being applied.
 void ShowWhatHappened();
 
 // Runs the ticks counted so far, all of them, unless a tick sees a new press that it did not use: then it returns

@@ -1,10 +1,9 @@
 // Start-up and shutdown of the program.
 //
 // Init brings up the graphics library, input and the 60-per-second timer, loads the fonts and images, cuts the
-// tiles, lays out the sea, creates the widgets, the shop offers, the ports and the whale, in that order. When a
-// step fails (no graphics mode, a missing or unreadable file) it stops there and returns false; StartupError()
-// then names the step, or the file with every place it was looked for (platform/data_files.h). Exit releases whatever was acquired, each object exactly once, and may be
-// called after a failed Init.
+// tiles, lays out the sea, creates the widgets, the shop offers, the ports and the whale, in that order. When a step fails (no graphics mode, a missing or unreadable file) it stops there and returns
+// false; StartupError() then names the step, or the file with every place it was looked for (platform/data_files.h).
+// Exit releases whatever was acquired, each object exactly once, and may be called after a failed Init.
 #pragma once
 
 #include <functional>

@@ -12,8 +12,8 @@ struct SPacket;
 // left), otherwise the next index while fewer than MaxShips ships exist, otherwise the ship of the most recently
 // added computer captain as it stands (net/captains.h); it turns away a name that is playing now, a name of the
 // kind computer captains bear, and a joiner who would be a sixth ship. A player info that names a ship by another
-// name than before renames it: a person took over a captain's ship. Joins are handled one at a time; each joiner's ID_SET_PLAYER_ID
-// goes to that joiner alone, and clients that joined earlier update their roster from the ID_PLAYER_INFOs.
+// name than before renames it: a person took over a captain's ship. Joins are handled one at a time; each
+// joiner's ID_SET_PLAYER_ID goes to that joiner alone, and clients that joined earlier update their roster from the ID_PLAYER_INFOs.
 // A client takes nothing from the host before its ID_SET_PLAYER_ID, and its own ship only from its join reply,
 // and not even from that once it has sent its own ship since it joined.
 void HandlePacket(const SPacket& p);

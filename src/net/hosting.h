@@ -23,5 +23,6 @@ bool JoinComplete();
 void AbandonStart();
 
 // On the host, what the answer to a search for games says from now on: the protocol version, the host player's name,
-// how many ships people sail (a computer captain's ship is one a newcomer can have) and how many the game can hold. Called whenever the roster changes.
+// how many ships people sail (a computer captain's ship is one a newcomer can have) and how many the game can hold.
+// Called whenever the roster changes.
 void AdvertiseGame();

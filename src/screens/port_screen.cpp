@@ -119,7 +119,8 @@ void DrawOffer(CBuy& offer)
     }
 
     // Only the icon takes the click, not the price strip; too little gold leaves the press for others, and says so.
-    const bool onIcon = x < PointerX() && PointerX() < x + offer.width && y < PointerY() && PointerY() < y + offer.height;
+    const int px = PointerX(), py = PointerY();
+    const bool onIcon = x < px && px < x + offer.width && y < py && py < y + offer.height;
     if (!LB_Down || LB_Hold || !onIcon)
         return;
     if (ship->gold < offer.price) {
