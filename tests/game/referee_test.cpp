@@ -3,7 +3,6 @@
 // catch past the capacity, a sale at another price, an attack from afar) is not.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <limits>
 #include <string>
@@ -19,6 +18,7 @@
 #include "game/shop.h"
 #include "game/whale.h"
 #include "game/world.h"
+#include "support/play_world.h"
 
 namespace {
 
@@ -134,19 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](SWorld&, CShip& s) { HarpoonWhale(s, 0); }, false},
         SStepCase{"an attack by a small ship", [](SRefereeWorld& f) { f.Ship().x = 5; f.Ship().harpoons = 1; },
                   [](SWorld&, CShip& s) { HarpoonWhale(s, 0); }, false}),
-    [](const ::testing::TestParamInfo<SStepCase>& info) {
-        std::string name;
-        bool upper = true;
-        for (const char* p = info.param.what; *p; ++p) {
-            if (std::isalnum(static_cast<unsigned char>(*p))) {
-                name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-                upper = false;
-            } else {
-                upper = true;
-            }
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<SStepCase>& info) { return play::CaseName(info.param.what); });
 
 TEST(Referee, TheTurnPassesToTheNextPlayerWithTheWhalesHonestWalk)
 {

@@ -78,29 +78,6 @@ private:
     std::unique_ptr<CEndpoint> host_;
 };
 
-SShipState StateOfShip(const CShip& s)
-{
-    SShipState m;
-    m.index = s.id;
-    m.x = s.x;
-    m.y = s.y;
-    m.size = s.size;
-    m.hull = s.hull;
-    m.hullMax = s.hullMax;
-    m.ap = s.ap;
-    m.apMax = s.apMax;
-    m.catchMax = s.catchMax;
-    m.fishSmall = s.fishSmall;
-    m.fishLarge = s.fishLarge;
-    m.fishHuge = s.fishHuge;
-    m.fishOther = s.fishOther;
-    m.cargo = s.cargo;
-    m.cargoMax = s.cargoMax;
-    m.gold = s.gold;
-    m.harpoons = s.harpoons;
-    return m;
-}
-
 TEST_F(HeardTest, AnotherPlayersShipStateIsHeardByWhatItChanged)
 {
     HostWithStubb();
@@ -124,7 +101,7 @@ TEST_F(HeardTest, AnotherPlayersShipStateIsHeardByWhatItChanged)
         stubb.gold = 100;
         stubb.harpoons = 2;
         stubb.ap = 3;
-        SShipState m = StateOfShip(stubb);
+        SShipState m = StateOf(stubb);
         c.change(m);
         Receive(0, Encode(m));
         ASSERT_EQ(GWorld.GShip[1]->x, m.x) << "the state was taken";
@@ -139,7 +116,7 @@ TEST_F(HeardTest, TheCaptureIsHeardOnceAndItsHarpoonWithoutAnEscape)
     Receive(0, Encode(SGameWon{}));
     EXPECT_TRUE(GNet.won);
     EXPECT_EQ(Take(), Heard{HeardWhaleCaught});
-    SShipState m = StateOfShip(*GWorld.GShip[1]);
+    SShipState m = StateOf(*GWorld.GShip[1]);
     m.harpoons -= 1;
     Receive(0, Encode(m));
     EXPECT_EQ(Take(), Heard{HeardHarpoon});
@@ -150,7 +127,7 @@ TEST_F(HeardTest, OnlyTheShipWhoseTurnItIsIsHeard)
     HostWithStubb();
     TurnSummary();  // back to the host's own turn
     ASSERT_EQ(GWorld.GTurn, 0);
-    SShipState m = StateOfShip(*GWorld.GShip[1]);
+    SShipState m = StateOf(*GWorld.GShip[1]);
     m.gold += 50;
     Receive(0, Encode(m));
     EXPECT_EQ(Take(), Heard{});
@@ -183,7 +160,7 @@ TEST_F(HeardTest, AClientHearsNothingOfItsJoinReplyButHearsALaterNewcomer)
     ahab.gold = 900;
     ahab.fishLarge = 5;
     Receive(0, Encode(ahab));
-    Receive(0, Encode(StateOfShip(*GWorld.GShip[1])));
+    Receive(0, Encode(StateOf(*GWorld.GShip[1])));
     ASSERT_EQ(GWorld.GShip[0]->gold, 900);
     EXPECT_EQ(Take(), Heard{});
 
