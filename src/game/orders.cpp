@@ -1,6 +1,8 @@
 #include "game/orders.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "game/map.h"
 #include "game/ship.h"
@@ -9,7 +11,9 @@
 
 int GridDistance(int x1, int y1, int x2, int y2)
 {
-    return std::abs(x1 - x2) + std::abs(y1 - y2);
+    // Tiles can come from another machine: any two ints give their distance, stopping at the largest int.
+    const long long d = std::llabs(static_cast<long long>(x1) - x2) + std::llabs(static_cast<long long>(y1) - y2);
+    return static_cast<int>(std::min<long long>(d, std::numeric_limits<int>::max()));
 }
 
 bool OtherShipOn(const SWorld& w, const CShip* self, int x, int y)

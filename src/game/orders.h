@@ -11,7 +11,7 @@ constexpr int HuntingSize = 5;
 // Attack rolls at or above this capture the whale.
 constexpr int CaptureRoll = 90;
 
-// The grid distance between two tiles: columns plus rows.
+// The grid distance between two tiles: columns plus rows (stopping at the largest int, whatever the values).
 int GridDistance(int x1, int y1, int x2, int y2);
 
 // Whether a ship other than `self` lies on the tile.

@@ -154,6 +154,16 @@ TEST(FreshWorld, TradingPaysThePortsPricesAndTheShopsPrices)
     EXPECT_EQ(ship.gold, 0);
 }
 
+TEST(FreshWorld, DistancesOfAnyTilesAPeerNamesDoNotOverflow)
+{
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    EXPECT_EQ(GridDistance(2, 3, 5, 1), 5);
+    EXPECT_EQ(GridDistance(big, 0, small, 0), big);
+    EXPECT_EQ(GridDistance(1426063367, 0, -1392508924, 0), big);
+    SFreshWorld f;
+    EXPECT_FALSE(CanSail(f.w, f.Ship(0), big, small));
+}
+
 TEST(FreshWorld, TheTurnGoesRoundInJoiningOrderWithFullActionPoints)
 {
     SFreshWorld f(3);
