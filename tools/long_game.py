@@ -162,7 +162,8 @@ def leave_and_return(machines, host, cycle, last, pace, failures):
         leaver.kill()
     else:
         leaver.quit()
-    noticed = host.wait_for("status %s left the game" % leaver.name, 15)
+    # A connection counts as lost only after 30 s of silence; one that closes on purpose is noticed at once.
+    noticed = host.wait_for("status %s left the game" % leaver.name, 40 if vanish else 15)
     noticed_after = time.time() - left_at
     if not noticed:
         failures.append("cycle %d: the host did not notice that %s left" % (cycle, leaver.name))
