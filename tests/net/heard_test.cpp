@@ -11,6 +11,7 @@
 #include "net/messages.h"
 #include "net/session.h"
 #include "platform/endpoint.h"
+#include "support/handler_world.h"
 #include "support/play_world.h"
 
 namespace {
@@ -18,19 +19,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Heard = std::vector<EHeard>;
 
-class HeardTest : public play::PlayTest {
+class HeardTest : public play::HandlerTest {
 protected:
-    void TearDown() override
-    {
-        GNet.refereeing = true;
-        delete GNet.Server;
-        delete GNet.Client;
-        GNet.Server = nullptr;
-        GNet.Client = nullptr;
-        host_.reset();
-        PlayTest::TearDown();
-    }
-
     // A host with Stubb joined on connection 0; Stubb holds the turn. Its ship is changed by hand to hear what each
     // change sounds like, so the host does not hold it to the rules (those have tests of their own).
     void HostWithStubb()
@@ -48,25 +38,6 @@ protected:
         GNet.heard.clear();
     }
 
-    // A client connected to a host of the test's own on a free port.
-    void BeClient()
-    {
-        GNet.isServer = false;
-        host_.reset(CEndpoint::StartServer(0, 1));
-        ASSERT_NE(host_, nullptr);
-        GNet.Client = CEndpoint::Connect("127.0.0.1", host_->LocalPort(), 0);
-        ASSERT_NE(GNet.Client, nullptr);
-        play::AddShip(3, 3, "Ishmael");
-    }
-
-    static void Receive(int connection, const Bytes& bytes)
-    {
-        SPacket p;
-        p.connection = connection;
-        p.data = bytes;
-        HandlePacket(p);
-    }
-
     static Heard Take()
     {
         Heard heard = GNet.heard;
@@ -74,8 +45,6 @@ protected:
         return heard;
     }
 
-private:
-    std::unique_ptr<CEndpoint> host_;
 };
 
 TEST_F(HeardTest, AnotherPlayersShipStateIsHeardByWhatItChanged)

@@ -16,6 +16,7 @@
 #include "net/session.h"
 #include "platform/endpoint.h"
 #include "screens/widgets.h"
+#include "support/handler_world.h"
 #include "support/play_world.h"
 #include "view/input.h"
 #include "view/resources.h"
@@ -37,19 +38,8 @@ auto ShipFields(const SShipState& m)
 }
 
 // This machine's endpoint has no peers in the game: what the handlers send goes nowhere.
-class PacketCheckTest : public play::PlayTest {
+class PacketCheckTest : public play::HandlerTest {
 protected:
-    void TearDown() override
-    {
-        GNet.refereeing = true;
-        delete GNet.Server;
-        delete GNet.Client;
-        GNet.Server = nullptr;
-        GNet.Client = nullptr;
-        host_.reset();
-        PlayTest::TearDown();
-    }
-
     // A host that checks what comes against the decoding rules alone; its rule checks have tests of their own.
     void BeHost()
     {
@@ -60,26 +50,6 @@ protected:
         play::AddShip(3, 3, "Ahab");
     }
 
-    // The client connects to a host of the test's own on a free port, so that it can never reach the host of
-    // another test that runs at the same time.
-    void BeClient()
-    {
-        GNet.isServer = false;
-        host_.reset(CEndpoint::StartServer(0, 1));
-        ASSERT_NE(host_, nullptr);
-        GNet.Client = CEndpoint::Connect("127.0.0.1", host_->LocalPort(), 0);
-        ASSERT_NE(GNet.Client, nullptr);
-        play::AddShip(3, 3, "Ishmael");
-    }
-
-    static void Receive(int connection, const Bytes& bytes)
-    {
-        SPacket p;
-        p.connection = connection;
-        p.data = bytes;
-        HandlePacket(p);
-    }
-
     // The client is given index 1 and the two ships' places; their states are still to come.
     static void StartOfJoinReply()
     {
@@ -88,8 +58,6 @@ protected:
         Receive(0, Encode(SPlayerInfo{"Ishmael", 1, 6, 5}));
     }
 
-private:
-    std::unique_ptr<CEndpoint> host_;
 };
 
 // A ship as its player sends it after some play.
