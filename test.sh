@@ -102,7 +102,7 @@ left_over() {
     pid=${pid%/environ}
     name=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
     case $name in
-      tidewater | Xvfb | valgrind* | memcheck-* | xmessage | scripted_player | auto_player) echo "$pid $name" ;;
+      tidewater | Xvfb | valgrind* | memcheck-* | xmessage | scripted_player | auto_player | lossy_relay) echo "$pid $name" ;;
     esac
   done
 }

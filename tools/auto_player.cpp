@@ -241,7 +241,7 @@ int main(int argc, char** argv)
     std::string lastStatus = GNet.NetStatus;
     for (bool running = true; running && GNet.Game;) {
         ProcessNetwork();
-        if (!joined && (GNet.isServer || GNet.joined)) {
+        if (!joined && (GNet.isServer || JoinComplete())) {
             joined = true;
             joinedAt = std::chrono::steady_clock::now();
             Say("joined " + std::to_string(GNet.PlayerID));
@@ -259,7 +259,8 @@ int main(int argc, char** argv)
         const auto now = std::chrono::steady_clock::now();
         const bool settled = now - joinedAt > std::chrono::milliseconds(300) && now - turnSeen >= pace;
         CShip* active = GWorld.ActiveShip();
-        if (joined && settled && active && GWorld.GTurn == GNet.PlayerID && GWorld.GTurnNR < lastTurn)
+        if (joined && settled && active && GWorld.GTurn == GNet.PlayerID && GWorld.GTurnNR < lastTurn &&
+            MayGiveOrders())
             PlayTurn(*active);
 
         const std::string command = commands.Next();

@@ -21,6 +21,8 @@ template <class Visit> void Fields(SGameQuery& m, Visit& v) { v(m.version); v(m.
 template <class Visit> void Fields(SGameAnswer& m, Visit& v)
 {
     v(m.version); v(m.nonce); v(m.name); v(SByte{m.ships}); v(SByte{m.maxShips});
+    for (std::string& name : m.waiting)
+        v(name);
 }
 
 struct SWalk {
@@ -66,6 +68,9 @@ bool Decode(const unsigned char* data, size_t length, SGameAnswer& answer)
     if (!DecodeAny(data, length, AnswerMagic, decoded) || decoded.name.empty() || !Printable(decoded.name) ||
         decoded.ships < 1 || decoded.ships > decoded.maxShips)
         return false;
+    for (const std::string& name : decoded.waiting)
+        if (!Printable(name))
+            return false;
     answer = decoded;
     return true;
 }
@@ -76,12 +81,22 @@ bool IsGameQuery(const unsigned char* data, size_t length)
     return Decode(data, length, query);
 }
 
+bool Joinable(const SFoundGame& game)
+{
+    return game.ships < game.maxShips || !game.waiting.empty();
+}
+
 std::string GameCaption(const SFoundGame& game)
 {
     std::string caption = game.name + "'s game - " + std::to_string(game.ships) + " of " +
                           std::to_string(game.maxShips);
-    if (game.ships >= game.maxShips)
-        caption += ", full";
+    if (game.ships < game.maxShips)
+        return caption;
+    if (game.waiting.empty())
+        return caption + ", full";
+    caption += ", waiting: ";
+    for (size_t i = 0; i < game.waiting.size(); ++i)
+        caption += (i ? ", " : "") + game.waiting[i];
     return caption;
 }
 
@@ -161,5 +176,9 @@ void CGameSearch::Take(const std::vector<unsigned char>& bytes, const std::strin
     found->name = answer.name;
     found->ships = answer.ships;
     found->maxShips = answer.maxShips;
+    found->waiting.clear();
+    for (const std::string& name : answer.waiting)
+        if (!name.empty())
+            found->waiting.push_back(name);
     found->seen = now;
 }

@@ -7,7 +7,9 @@
 //
 // Query:  "TdwQ", version (signed 32-bit, little-endian), nonce (signed 32-bit).            12 bytes.
 // Answer: "TdwA", version, the query's nonce, the host player's name (length byte, 1 to 31 printable characters),
-//         the number of ships (1 byte), the most ships a game takes (1 byte).      at most 46 bytes.
+//         the number of ships (1 byte), the most ships a game takes (1 byte), then WaitingSlots names of ships
+//         whose players have left (length byte and printable characters each; empty for none).
+//                                                                                   at most 174 bytes.
 // The nonce is a random number of the asking search; it lists only answers that repeat it, so a datagram that
 // merely comes from port 60000, or an answer to somebody else's question, lists nothing.
 #pragma once
@@ -25,12 +27,17 @@ struct SGameQuery {
     int nonce = 0;
 };
 
+// Ships whose players have left wait for them; a newcomer who joins under such a name takes the ship over. A
+// game names at most this many (every ship but the host's).
+constexpr int WaitingSlots = 4;
+
 struct SGameAnswer {
     int version = 0;
     int nonce = 0;
     std::string name;
     int ships = 0;
     int maxShips = 0;
+    std::string waiting[WaitingSlots];   // names of ships waiting for their players, the empty ones last
 };
 
 std::vector<unsigned char> Encode(const SGameQuery& query);
@@ -51,10 +58,15 @@ struct SFoundGame {
     std::string name;      // the host player's name
     int ships = 0;
     int maxShips = 0;
+    std::vector<std::string> waiting;   // names of ships waiting for their players
     std::chrono::steady_clock::time_point seen;
 };
 
-// "Hal's game - 3 of 5", or "Hal's game - 5 of 5, full".
+// Whether a newcomer can get a ship of its own: there is room, or a ship waits that it may take over by its name.
+bool Joinable(const SFoundGame& game);
+
+// "Hal's game - 3 of 5", "Hal's game - 5 of 5, full", or for a full game whose players have partly left
+// "Hal's game - 5 of 5, waiting: Ahab, Stubb".
 std::string GameCaption(const SFoundGame& game);
 
 // The joiner's side: asks every so often and keeps the games that answered lately.

@@ -16,13 +16,24 @@ struct SByte {
     int& value;
 };
 
-// Writes each field: an int as 4 bytes, a short as 2, a text with its length byte, an SByte as one byte.
+// A 64-bit number that travels as two 32-bit halves, the low half first.
+struct SWide {
+    uint64_t& value;
+};
+
+// Writes each field: an int as 4 bytes, a short as 2, a text with its length byte, an SByte as one byte, an SWide
+// as 8.
 struct SFieldWriter {
     BitStream& out;
     void operator()(int value) { out.Write(static_cast<int32_t>(value)); }
     void operator()(short value) { out.Write(static_cast<int16_t>(value)); }
     void operator()(const std::string& text) { out.WriteText(text); }
     void operator()(SByte field) { out.Write(static_cast<uint8_t>(std::clamp(field.value, 0, 255))); }
+    void operator()(SWide field)
+    {
+        out.Write(static_cast<int32_t>(static_cast<uint32_t>(field.value)));
+        out.Write(static_cast<int32_t>(static_cast<uint32_t>(field.value >> 32)));
+    }
 };
 
 // Reads each field the way SFieldWriter wrote it. Stops at the first field that is missing; `ok` then stays false
@@ -34,6 +45,13 @@ struct SFieldReader {
     void operator()(short& value) { Take<int16_t>(value); }
     void operator()(std::string& text) { ok = ok && in.ReadText(text); }
     void operator()(SByte field) { Take<uint8_t>(field.value); }
+    void operator()(SWide field)
+    {
+        int32_t low = 0, high = 0;
+        ok = ok && in.Read(low) && in.Read(high);
+        if (ok)
+            field.value = static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32 | static_cast<uint32_t>(low);
+    }
 
     template <class Raw, class Value> void Take(Value& value)
     {

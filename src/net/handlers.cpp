@@ -14,6 +14,7 @@
 #include "net/messages.h"
 #include "net/session.h"
 #include "platform/endpoint.h"
+#include "platform/os_random.h"
 
 namespace {
 
@@ -56,11 +57,20 @@ bool Refereed(bool legal)
 }
 
 // A client's join has come to nothing; the reason goes to the status text, where the joining screen finds it.
-// Only a join under way can fail: a refusal arriving later is a stray and changes nothing.
-void Refused(const std::string& why)
+// Only a join under way can fail: a refusal arriving later is a stray and changes nothing. A client joining again
+// after a lost connection tries once more when the attempt merely went unanswered (`mayRetry`) and gives up when
+// the host turned it away.
+void Refused(const std::string& why, bool mayRetry = false)
 {
     if (!GNet.Client || GNet.joined)
         return;
+    if (GNet.reconnecting) {
+        if (mayRetry)
+            GNet.reconnectDue = true;
+        else
+            GiveUpReconnecting();
+        return;
+    }
     GNet.NetStatus = why;
     GNet.joinFailed = true;
 }
@@ -93,28 +103,45 @@ void Relay(const SPacket& p)
         SendMessage(*GNet.Server, p.data, p.connection, true);
 }
 
+// A first join speaks for the ship this machine made for its player; a join again after a lost connection for
+// its seat's ship, with the seat's token.
 void SendJoin()
 {
+    const bool again = GNet.reconnecting && ShipIndexValid(GNet.PlayerID);
     if (GWorld.GShip.empty())
         return;
-    const CShip& own = *GWorld.GShip.back();
+    const CShip& own = again ? *GWorld.GShip[GNet.PlayerID] : *GWorld.GShip.back();
     SPlayerJoin m;
     m.x = own.x;
     m.y = own.y;
     m.name = own.name;
+    m.seatToken = again ? GNet.seatToken : 0;
     SendToOthers(Encode(m));
 }
 
-// A player whose old connection the host still holds (its game crashed and was started again, or it gave up on
-// its side first) takes its seat back at once, when the join comes from the machine of the held connection: the
-// old connection is closed, and the player counts as coming back. Any other machine under that name is turned away.
-bool TakeSeatBack(int connection, int player)
+// Whether a join proves that it comes from the machine that holds `player`'s seat on `held`: by the seat's token
+// when it brings one (a client that joins again on its own), otherwise by coming from the held connection's
+// address (a game started again after a crash, which has no token).
+bool ProvesSeat(int connection, int held, int player, uint64_t token)
+{
+    if (token != 0) {
+        const auto seat = GNet.seatTokens.find(player);
+        return seat != GNet.seatTokens.end() && seat->second == token;
+    }
+    const std::string address = GNet.Server->PeerAddress(held);
+    return !address.empty() && address == GNet.Server->PeerAddress(connection);
+}
+
+// A player whose old connection the host still holds (its game crashed and was started again, or it lost the
+// air and gave up on its side first) takes its seat back at once, when the join proves it comes from that
+// player's machine: the old connection is closed, and the player counts as coming back. Any other machine under
+// that name is turned away.
+bool TakeSeatBack(int connection, int player, uint64_t token)
 {
     for (const auto& held : GNet.connectionPlayer) {
         if (held.second != player)
             continue;
-        const std::string address = GNet.Server->PeerAddress(held.first);
-        if (address.empty() || address != GNet.Server->PeerAddress(connection))
+        if (!ProvesSeat(connection, held.first, player, token))
             return false;
         GNet.Server->CloseConnection(held.first);
         GNet.connectionPlayer.erase(held.first);
@@ -132,7 +159,7 @@ int AdmitPlayer(const SPacket& p, const SPlayerJoin& m, bool& takenOver)
         return -1;
     }
     const int own = ShipOfName(GWorld, m.name);
-    if (own >= 0 && !PlayerHasLeft(own) && !TakeSeatBack(p.connection, own)) {
+    if (own >= 0 && !PlayerHasLeft(own) && !TakeSeatBack(p.connection, own, m.seatToken)) {
         GNet.Server->Refuse(p.connection, ID_NAME_TAKEN);
         return -1;
     }
@@ -181,9 +208,12 @@ void HandleJoin(const SPacket& p)
     // From now on the connection may send every message and hears every broadcast, the join reply's too.
     GNet.Server->MarkJoined(p.connection);
 
-    // The index goes to the joiner alone: a client still waiting for its own must never take another's.
+    // The index goes to the joiner alone: a client still waiting for its own must never take another's. So does
+    // the seat's new token, which from now on is the only one that proves the seat.
     SSetPlayerId id;
     id.index = n;
+    id.seatToken = OsRandom64();
+    GNet.seatTokens[n] = id.seatToken;
     SendMessage(*GNet.Server, Encode(id), p.connection, false);
     SendRoster();
     // A ship taken over from a computer captain in the middle of its turn is its new player's from the next turn.
@@ -212,6 +242,20 @@ void HandleSetPlayerId(const SPacket& p)
     if (!GNet.Client || GNet.joined || !Decode(p.data.data(), p.data.size(), m) || m.index < 1 ||
         m.index >= MaxShips)
         return;
+    if (GNet.reconnecting) {
+        // Back in the game: the world stays, and the roster, the turn and the ship states that follow bring it up
+        // to date. The host's copy of the own ship stands, since what did not reach it did not happen. Another
+        // seat means another game (a host started again): that is no way back.
+        if (m.index != GNet.PlayerID || !ShipIndexValid(m.index)) {
+            GiveUpReconnecting();
+            return;
+        }
+        GNet.joined = true;
+        GNet.ownShipTaken = false;
+        GNet.seatToken = m.seatToken;
+        return;
+    }
+    GNet.seatToken = m.seatToken;
     GNet.PlayerID = m.index;
     GNet.joined = true;
     GNet.NetStatus.clear();
@@ -296,6 +340,12 @@ void HandleShipState(const SPacket& p)
         if (GNet.ownShipTaken)
             return;
         GNet.ownShipTaken = true;
+        // A client joining again is back once its own ship is: orders may go out again.
+        if (GNet.reconnecting) {
+            GNet.reconnecting = false;
+            GNet.reconnectDue = false;
+            GNet.NetStatus = GNet.HomeStatus;
+        }
     }
     // A client hears nothing of the join reply that builds its roster: its own ship's state closes that reply.
     const bool heard = GNet.Server || GNet.ownShipTaken;
@@ -320,19 +370,35 @@ void HandleGameWon(const SPacket& p)
     GNet.heard.push_back(HeardWhaleCaught);
 }
 
-// The host learns that a connection is gone: its player stays on the map, and its turns are ended for it.
-void HandleDeparture(const SPacket& p)
+// A client's connection to the host is gone. A host that ended on purpose is gone for good; a connection that
+// was lost (the air, a host too busy to answer for a while) is joined again.
+void HandleHostGone(bool onPurpose)
 {
-    if (GNet.Client && !GNet.joined) {
+    if (!GNet.joined && !GNet.reconnecting) {
         // Gone before the join went through: the join has failed.
         Refused("Could not join: the host closed the connection");
         return;
     }
+    // After the victory screen the host leaving is expected; the game is over already.
+    if (!GNet.Game)
+        return;
+    if (onPurpose) {
+        // The notice shows once the tick is over.
+        GiveUpReconnecting();
+        return;
+    }
+    if (GNet.reconnecting && !GNet.joined) {
+        Refused("", true);
+        return;
+    }
+    StartReconnecting();
+}
+
+// The host learns that a connection is gone: its player stays on the map, and its turns are ended for it.
+void HandleDeparture(const SPacket& p)
+{
     if (GNet.Client) {
-        // After the victory screen the host leaving is expected; the game is over already. The notice shows
-        // once the tick is over.
-        if (GNet.Game)
-            GNet.hostLost = true;
+        HandleHostGone(p.data[0] == ID_DISCONNECTION_NOTIFICATION);
         return;
     }
     const int player = SenderPlayer(p);
@@ -357,7 +423,7 @@ void HandlePacket(const SPacket& p)
             SendJoin();
         break;
     case ID_CONNECTION_ATTEMPT_FAILED:
-        Refused("Could not reach " + GNet.ServerIP);
+        Refused("Could not reach " + GNet.ServerIP, true);
         break;
     case ID_NO_FREE_INCOMING_CONNECTIONS:
         Refused("Could not join: the game is full");
@@ -406,6 +472,7 @@ void ProcessNetwork()
         ep->DeallocatePacket(GNet.packet);
         GNet.packet = nullptr;
     }
+    KeepReconnecting();
     AgeStatus();
     PassSilentTurns();
     // Joins change the roster; the answer to a search for games follows it.

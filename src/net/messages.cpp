@@ -27,13 +27,13 @@ namespace {
 
 // The fields of each message in the order they travel, after the identifier. Encode and Decode both walk these
 // lists, so the two directions cannot disagree about a layout.
-template <class Visit> void Fields(SPlayerJoin& m, Visit& v) { v(m.x); v(m.y); v(m.name); }
+template <class Visit> void Fields(SPlayerJoin& m, Visit& v) { v(m.x); v(m.y); v(SWide{m.seatToken}); v(m.name); }
 template <class Visit> void Fields(STurnState& m, Visit& v)
 {
     v(m.whaleX); v(m.whaleY); v(m.whaleSpeed); v(m.turn); v(m.turnNR);
 }
 template <class Visit> void Fields(SPlayerInfo& m, Visit& v) { v(m.name); v(m.index); v(m.x); v(m.y); }
-template <class Visit> void Fields(SSetPlayerId& m, Visit& v) { v(m.index); }
+template <class Visit> void Fields(SSetPlayerId& m, Visit& v) { v(m.index); v(SWide{m.seatToken}); }
 template <class Visit> void Fields(SGameWon&, Visit&) {}
 template <class Visit> void Fields(SShipState& m, Visit& v)
 {

@@ -6,11 +6,12 @@
 // length, the texts. Whether the values make sense for the game (a player index that names a ship, the whale on
 // water) is for the handler to check before it applies anything.
 //
-// Numbers travel little-endian: `int` fields as signed 32-bit, `short` fields as signed 16-bit. Names travel as
-// one length byte and at most 31 characters; a longer name is cut to its first 31.
+// Numbers travel little-endian: `int` fields as signed 32-bit, `short` fields as signed 16-bit, a seat token as
+// 64 bits. Names travel as one length byte and at most 31 characters; a longer name is cut to its first 31.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 
 // The version of the game's messages. A host and a client talk only when theirs are equal; raise it whenever a
 // message or its meaning changes.
-constexpr unsigned ProtocolVersion = 4;
+constexpr unsigned ProtocolVersion = 5;
 
 constexpr unsigned char ID_PLAYER_JOIN = 74;    // client to host, answering the acceptance
 constexpr unsigned char ID_TURN_STATE = 75;     // whale and turn counters at the end of a turn and after a join
@@ -29,16 +30,20 @@ constexpr unsigned char ID_SHIP_STATE = 80;     // the whole state of one ship
 
 // Bytes of the messages without a name; the two with a name are their fixed part plus 1 + name length.
 constexpr size_t TurnStateBytes = 19;
-constexpr size_t SetPlayerIdBytes = 5;
+constexpr size_t SetPlayerIdBytes = 13;
 constexpr size_t GameWonBytes = 1;
 constexpr size_t ShipStateBytes = 49;
-constexpr size_t PlayerJoinFixedBytes = 9;    // identifier, column, row; then the name
+constexpr size_t PlayerJoinFixedBytes = 17;   // identifier, column, row, seat token; then the name
 constexpr size_t PlayerInfoFixedBytes = 13;   // identifier, then the name, then index, column, row
 
+// A seat token is the host's secret for one player's seat, handed to that player's machine alone with its index.
+// A machine that lost its connection and joins again under its name proves with it that the seat is its own, so
+// that the host hands the seat over at once even while it still holds the old connection. 0 is no token.
 struct SPlayerJoin {
     static constexpr unsigned char Id = ID_PLAYER_JOIN;
     int x = 0, y = 0;
     std::string name;
+    uint64_t seatToken = 0;   // the token of the seat this machine had, when it comes back on its own
 };
 
 struct STurnState {
@@ -57,6 +62,7 @@ struct SPlayerInfo {
 struct SSetPlayerId {
     static constexpr unsigned char Id = ID_SET_PLAYER_ID;
     int index = 0;
+    uint64_t seatToken = 0;   // the seat's new token; only this machine learns it
 };
 
 struct SGameWon {

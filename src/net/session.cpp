@@ -99,6 +99,34 @@ void PassSilentTurns()
     }
 }
 
+const char* const ReconnectingText = "Connection lost - reconnecting...";
+
+bool MayGiveOrders()
+{
+    return !GNet.reconnecting;
+}
+
+void StartReconnecting(std::chrono::steady_clock::time_point now)
+{
+    if (!GNet.reconnecting) {
+        GNet.reconnecting = true;
+        GNet.reconnectSince = now;
+        // The first attempt may start at once.
+        GNet.reconnectTried = now - std::chrono::hours(1);
+    }
+    GNet.joined = false;
+    GNet.reconnectDue = true;
+    GNet.NetStatus = ReconnectingText;
+    GNet.eventShown = false;
+}
+
+void GiveUpReconnecting()
+{
+    GNet.reconnecting = false;
+    GNet.reconnectDue = false;
+    GNet.hostLost = true;
+}
+
 bool PlayerHasLeft(int index)
 {
     return GNet.departed.count(index) > 0;
@@ -111,6 +139,10 @@ void ResetNetworkState()
     GNet.joined = false;
     GNet.joinFailed = false;
     GNet.ownShipTaken = false;
+    GNet.seatTokens.clear();
+    GNet.seatToken = 0;
+    GNet.reconnecting = false;
+    GNet.reconnectDue = false;
     GNet.advertised.clear();
     GNet.won = false;
     GNet.hostLost = false;

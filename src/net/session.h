@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -44,6 +45,8 @@ struct SSession {
     CEndpoint* Client = nullptr;          // a joiner's endpoint, or null
     SPacket* packet = nullptr;            // the packet being handled
     std::string ServerIP;                 // the host address typed in the join menu
+    unsigned short serverPort = 0;        // the host's UDP port; 0 for the game's own (tests host elsewhere)
+    std::string localAddress;             // the local address a client connects from; empty lets the system choose
     std::string NetStatus;                // what the free part of the top bar says: joining, hosting, who left
     std::string HomeStatus;               // what it comes back to after an event: the host's addresses
     bool eventShown = false;              // NetStatus holds an event, shown since eventTime
@@ -57,6 +60,15 @@ struct SSession {
     bool ownShipTaken = false;            // client: its own ship came from the host once, in its join reply,
                                           // or it sent its own ship since it joined; from then on this
                                           // machine's copy stands and the host's is ignored
+
+    // Seats and coming back. The tokens are secrets: kept in memory only, never shown, logged or saved.
+    std::map<int, uint64_t> seatTokens;   // host: each seat's token, as last handed to its player's machine
+    uint64_t seatToken = 0;               // client: the token of its own seat, 0 before the first join
+    bool reconnecting = false;            // client: the connection to the host was lost and it is joining again;
+                                          // the world stays, orders wait
+    bool reconnectDue = false;            // client: the next attempt may start (the last one ended)
+    std::chrono::steady_clock::time_point reconnectSince;   // client: when the connection was lost
+    std::chrono::steady_clock::time_point reconnectTried;   // client: when the last attempt started
 
     std::string advertised;               // host: what the answer to a search for games says now
 
@@ -116,6 +128,21 @@ constexpr int SilentTurnMs = 10000;
 // On the host: ends the turn of the player to move when its connection has been silent for SilentTurnMs (a machine
 // that crashed or lost the air), as that player's own end of turn would. Called once per tick.
 void PassSilentTurns();
+
+// How long a client that lost its host keeps trying to join again before it gives up and says the host is lost.
+constexpr auto ReconnectFor = std::chrono::seconds(150);
+
+// The status text of a client that lost its host and is joining again.
+extern const char* const ReconnectingText;
+
+// Whether this machine's player may give orders now: not while its client is joining the game again.
+bool MayGiveOrders();
+
+// A client that lost its connection while the game runs starts joining again (from `now`), keeping its world.
+void StartReconnecting(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+// A client stops trying to join again: the host is lost, and the game shows so once the tick is over.
+void GiveUpReconnecting();
 
 // Whether player `index` has left the game (known on the host; clients never mark anyone).
 bool PlayerHasLeft(int index);

@@ -11,11 +11,11 @@
 
 namespace {
 
-// The active ship, when it is this machine's to command.
+// The active ship, when it is this machine's to command (not while it joins the game again).
 CShip* OwnActiveShip()
 {
     CShip* ship = GWorld.ActiveShip();
-    return ship && ship->id == GNet.PlayerID ? ship : nullptr;
+    return ship && ship->id == GNet.PlayerID && MayGiveOrders() ? ship : nullptr;
 }
 
 } // namespace

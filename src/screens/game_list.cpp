@@ -11,9 +11,11 @@
 
 namespace {
 
+// A full game is greyed and cannot be chosen, unless ships wait there for players who left: joining under such
+// a name takes one over.
 bool Full(const SFoundGame& game)
 {
-    return game.ships >= game.maxShips;
+    return !Joinable(game);
 }
 
 // One row: the caption on the left, cut short rather than run into the address on the right.

@@ -23,8 +23,9 @@ bool PointerOverSea()
 
 void ShipThink(CShip& ship)
 {
-    // Only the machine of the player to move takes orders, and only for a press nobody has used yet.
-    if (ship.id != GNet.PlayerID || !stSelected)
+    // Only the machine of the player to move takes orders, and only for a press nobody has used yet; a machine
+    // joining the game again after a lost connection takes none until it is back.
+    if (ship.id != GNet.PlayerID || !stSelected || !MayGiveOrders())
         return;
     const STile& target = *stSelected;
     if (target.x == ship.x && target.y == ship.y)

@@ -61,10 +61,15 @@ const Bytes AnswerMagic{'T', 'd', 'w', 'A'};
 const int Nonce = 0x5eed;
 
 // An answer written out by hand, byte by byte.
-Bytes RawAnswer(int version, const std::string& name, int ships, int maxShips)
+// An answer as its bytes, with the names of up to four ships waiting for their players (the rest empty).
+Bytes RawAnswer(int version, const std::string& name, int ships, int maxShips,
+                const std::vector<std::string>& waiting = {})
 {
-    return Concat({AnswerMagic, Le32(version), Le32(Nonce), Text(name),
-                   Bytes{static_cast<unsigned char>(ships), static_cast<unsigned char>(maxShips)}});
+    Bytes b = Concat({AnswerMagic, Le32(version), Le32(Nonce), Text(name),
+                      Bytes{static_cast<unsigned char>(ships), static_cast<unsigned char>(maxShips)}});
+    for (size_t i = 0; i < 4; ++i)
+        b = Concat({b, Text(i < waiting.size() ? waiting[i] : std::string())});
+    return b;
 }
 
 TEST(GameQueryCoding, QueryAndAnswerHaveTheirByteLayout)
@@ -81,13 +86,20 @@ TEST(GameQueryCoding, QueryAndAnswerHaveTheirByteLayout)
     a.ships = 3;
     a.maxShips = 5;
     EXPECT_EQ(Encode(a), RawAnswer(Version, "Hal", 3, 5));
+    a.ships = 5;
+    a.waiting[0] = "Ahab";
+    a.waiting[1] = "Stubb";
+    EXPECT_EQ(Encode(a), RawAnswer(Version, "Hal", 5, 5, {"Ahab", "Stubb"}));
 
-    // The longest answer: a name cut to 31 characters.
+    // The longest answer: every name cut to 31 characters.
     a.name = std::string(40, 'x');
-    EXPECT_EQ(Encode(a).size(), 46u);
+    for (std::string& waiting : a.waiting)
+        waiting = std::string(40, 'w');
+    EXPECT_EQ(Encode(a).size(), 174u);
     SGameAnswer back;
     ASSERT_TRUE(Decode(Encode(a).data(), Encode(a).size(), back));
     EXPECT_EQ(back.name, std::string(31, 'x'));
+    EXPECT_EQ(back.waiting[3], std::string(31, 'w'));
 }
 
 struct SDatagramCase {
@@ -137,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         SDatagramCase{"query of another version", Concat({QueryMagic, Le32(Version + 1), Le32(Nonce)}), true, false},
         SDatagramCase{"answer", RawAnswer(Version, "Hal", 3, 5), false, true},
         SDatagramCase{"answer of a full game", RawAnswer(Version, "Hal", 5, 5), false, true},
+        SDatagramCase{"answer with ships waiting", RawAnswer(Version, "Hal", 5, 5, {"Ahab", "Pip"}), false, true},
+        SDatagramCase{"answer with a control character in a waiting name",
+                      RawAnswer(Version, "Hal", 5, 5, {"Ahab", "P\tp"}), false, false},
         SDatagramCase{"answer with a 31 character name", RawAnswer(Version, std::string(31, 'n'), 1, 5), false,
                       true},
         SDatagramCase{"empty", Bytes{}, false, false},
@@ -150,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         SDatagramCase{"answer with a byte more", Concat({RawAnswer(Version, "Hal", 3, 5), Bytes{0}}), false, false},
         SDatagramCase{"answer whose name runs past the end",
                       Concat({AnswerMagic, Le32(Version), Le32(Nonce), Bytes{9, 'H', 'a', 'l', 3, 5}}), false, false},
+        SDatagramCase{"answer of the last version, without waiting names",
+                      Concat({AnswerMagic, Le32(Version), Le32(Nonce), Text("Hal"), Bytes{3, 5}}), false, false},
         SDatagramCase{"answer with a 32 character name",
                       Concat({AnswerMagic, Le32(Version), Le32(Nonce), Text(std::string(32, 'n')), Bytes{1, 5}}), false, false},
         SDatagramCase{"answer with an empty name", RawAnswer(Version, "", 1, 5), false, false},
@@ -168,8 +185,14 @@ TEST(GameListCaption, NamesTheHostAndTheShips)
     g.ships = 3;
     g.maxShips = 5;
     EXPECT_EQ(GameCaption(g), "Hal's game - 3 of 5");
+    EXPECT_TRUE(Joinable(g));
     g.ships = 5;
     EXPECT_EQ(GameCaption(g), "Hal's game - 5 of 5, full");
+    EXPECT_FALSE(Joinable(g));
+    // Ships whose players left can be taken over by their names.
+    g.waiting = {"Ahab", "Stubb"};
+    EXPECT_EQ(GameCaption(g), "Hal's game - 5 of 5, waiting: Ahab, Stubb");
+    EXPECT_TRUE(Joinable(g));
 }
 
 TEST(OwnNetwork, LoopbackAndTheMachinesOwnNetworksOnly)
@@ -330,6 +353,31 @@ TEST_F(DiscoveryLoopbackTest, ShipsOfComputerCaptainsCountAsFreeSeats)
     const auto second = first + CGameSearch::AskEvery;
     ASSERT_TRUE(PollUntil(search, second, [&] { return search.Games()[0].ships == 2; }));
     EXPECT_EQ(GameCaption(search.Games()[0]), "Hal's game - 2 of 5");
+}
+
+// A full sea whose players have partly left says whose ships wait: a newcomer can take one over under its name.
+TEST_F(DiscoveryLoopbackTest, AFullGameNamesTheShipsThatWaitForTheirPlayers)
+{
+    host = &net.AddHost("Hal");
+    ASSERT_NE(host->net.Server, nullptr);
+    std::vector<play::SMachine*> clients;
+    for (const char* name : {"Stubb", "Flask", "Pip", "Daggoo"}) {
+        clients.push_back(&net.AddClient(name));
+        ASSERT_TRUE(net.PumpUntil([&] { return clients.back()->net.joined; }));
+    }
+    CGameSearch search({"127.0.0.1"}, HostPort());
+    const auto first = Clock::now();
+    ASSERT_TRUE(PollUntil(search, first, [&] { return !search.Games().empty(); }));
+    EXPECT_EQ(GameCaption(search.Games()[0]), "Hal's game - 5 of 5, full");
+    EXPECT_FALSE(Joinable(search.Games()[0]));
+
+    net.Disconnect(*clients[2]);
+    net.Disconnect(*clients[0]);
+    ASSERT_TRUE(net.PumpUntil([&] { return host->net.departed.size() == 2; }));
+    ASSERT_TRUE(PollUntil(search, first + CGameSearch::AskEvery,
+                          [&] { return search.Games()[0].waiting.size() == 2; }));
+    EXPECT_EQ(GameCaption(search.Games()[0]), "Hal's game - 5 of 5, waiting: Stubb, Pip");
+    EXPECT_TRUE(Joinable(search.Games()[0]));
 }
 
 // Only answers of our version that repeat the search's own nonce are listed: a host of another version is not, nor

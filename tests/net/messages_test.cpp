@@ -50,7 +50,7 @@ auto Fields(const SShipState& s)
                            s.fishLarge, s.fishHuge, s.fishOther, s.cargo, s.cargoMax, s.gold, s.harpoons);
 }
 auto Fields(const STurnState& t) { return std::make_tuple(t.whaleX, t.whaleY, t.whaleSpeed, t.turn, t.turnNR); }
-auto Fields(const SPlayerJoin& j) { return std::make_tuple(j.x, j.y, j.name); }
+auto Fields(const SPlayerJoin& j) { return std::make_tuple(j.x, j.y, j.name, j.seatToken); }
 auto Fields(const SPlayerInfo& i) { return std::make_tuple(i.name, i.index, i.x, i.y); }
 
 // One encoded sample of a message and a way to decode bytes as that kind.
@@ -111,7 +111,14 @@ TEST(Message, SetPlayerIdAndGameWonAreExactlyTheDocumentedBytes)
 {
     SSetPlayerId id;
     id.index = 1;
-    EXPECT_EQ(Encode(id), (Bytes{0x4D, 0x01, 0x00, 0x00, 0x00}));
+    id.seatToken = 0x0123456789ABCDEFULL;
+    // The seat token travels as two 32-bit halves, the low half first.
+    const Bytes expected{0x4D, 0x01, 0x00, 0x00, 0x00, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
+    EXPECT_EQ(Encode(id), expected);
+    EXPECT_EQ(expected.size(), SetPlayerIdBytes);
+    SSetPlayerId back;
+    ASSERT_TRUE(Decode(expected.data(), expected.size(), back));
+    EXPECT_EQ(back.seatToken, id.seatToken);
     EXPECT_EQ(Encode(SGameWon{}), (Bytes{79}));
 }
 
@@ -148,9 +155,11 @@ TEST(Message, NamesTravelAsLengthAndAtMost31Characters)
     };
     for (const SCase& c : cases) {
         SPlayerJoin join;
-        join.x = 6; join.y = -1; join.name = c.name;
+        join.x = 6; join.y = -1; join.name = c.name; join.seatToken = 0xFFFFFFFF00000001ULL;
         Bytes joinBytes{ID_PLAYER_JOIN};
         Put32(joinBytes, 6);
+        Put32(joinBytes, -1);
+        Put32(joinBytes, 1);
         Put32(joinBytes, -1);
         PutText(joinBytes, c.travels);
         EXPECT_EQ(Encode(join), joinBytes) << c.name;
@@ -168,7 +177,7 @@ TEST(Message, NamesTravelAsLengthAndAtMost31Characters)
 
         SPlayerJoin joinBack;
         ASSERT_TRUE(Decode(joinBytes.data(), joinBytes.size(), joinBack));
-        EXPECT_EQ(Fields(joinBack), std::make_tuple(6, -1, c.travels));
+        EXPECT_EQ(Fields(joinBack), std::make_tuple(6, -1, c.travels, 0xFFFFFFFF00000001ULL));
         SPlayerInfo infoBack;
         ASSERT_TRUE(Decode(infoBytes.data(), infoBytes.size(), infoBack));
         EXPECT_EQ(Fields(infoBack), std::make_tuple(c.travels, 2, 13, 8));

@@ -262,8 +262,8 @@ TEST_F(PacketCheckTest, JoinsUnderNamesNoPlayerCanTypeGetNoShip)
     EXPECT_EQ(GNet.connectionPlayer[connection], 1);
 }
 
-// Applying a message never opens a screen: a capture and a lost host are recorded for the main loop, which shows
-// them once the tick is over. No frame is drawn while the packets are handled.
+// Applying a message never opens a screen: a capture, a host gone and a connection lost are recorded for the main
+// loop, which shows them once the tick is over. No frame is drawn while the packets are handled.
 struct SRecordCase {
     const char* what;
     bool host;
@@ -340,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Events, RecordTest,
     ::testing::Values(SRecordCase{"the player to move captured the whale", false, Encode(SGameWon{}), &SSession::won},
-                      SRecordCase{"the host's connection is gone", false, Bytes{ID_CONNECTION_LOST}, &SSession::hostLost},
+                      SRecordCase{"the host's connection is lost, to be joined again", false, Bytes{ID_CONNECTION_LOST},
+                                  &SSession::reconnecting},
                       SRecordCase{"the host closed the connection", false, Bytes{ID_DISCONNECTION_NOTIFICATION},
                                   &SSession::hostLost},
                       SRecordCase{"a client's capture on the host", true, Encode(SGameWon{}), &SSession::won}),

@@ -154,4 +154,32 @@ TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsI
     EXPECT_TRUE(net.PumpUntil([&] { return turn() == 0; }));
 }
 
+TEST_F(RejoinProcessTest, AClientKilledAndStartedAgainAtOnceTakesItsHeldSeatAtOnce)
+{
+    StartHost();
+    // The game's own time-outs: the host still holds the killed player's connection when it comes back.
+    host->net.Server->SetTimeout(0);
+    const unsigned short port = host->net.Server->LocalPort();
+    CScriptedPlayer stubb("Stubb", port);
+    ASSERT_TRUE(net.PumpUntil([&] { return stubb.Saw("id 1"); }, 10000)) << "the scripted player did not join";
+    stubb.Send("ship 4 7 222");
+    ASSERT_TRUE(net.PumpUntil([&] { return Get(*host, [] { return GWorld.GShip[1]->gold; }) == 222; }));
+
+    stubb.Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    CScriptedPlayer again("Stubb", port);
+    std::string own;
+    ASSERT_TRUE(net.PumpUntil([&] { return again.Saw("id 1"); }, 5000)) << "the held seat was not handed back";
+    ASSERT_TRUE(net.PumpUntil([&] { return again.Saw("ship 1 ", &own); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    std::printf("[ restarted ] the seat was back %.2f s after SIGKILL\n", seconds);
+    EXPECT_LT(seconds, 3.0) << "the seat comes back at once, not after the old connection is lost";
+    int index = 0, x = 0, y = 0, size = 0, ap = 0, gold = 0;
+    std::istringstream(own.substr(5)) >> index >> x >> y >> size >> ap >> gold;
+    EXPECT_EQ(std::make_tuple(x, y, gold), std::make_tuple(4, 7, 222)) << own;
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb is back");
+    EXPECT_EQ(Get(*host, [] { return GNet.connectionPlayer.size(); }), 1u) << "the old connection is closed";
+    EXPECT_TRUE(Get(*host, [] { return GNet.departed.empty(); }));
+}
+
 } // namespace

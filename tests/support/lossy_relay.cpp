@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace play {
 
 namespace {
@@ -47,6 +49,19 @@ CLossyRelay::~CLossyRelay()
         close(back_);
 }
 
+void CLossyRelay::SetDelay(int meanMs, int spreadMs)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    delayMs_ = meanMs;
+    spreadMs_ = spreadMs;
+}
+
+void CLossyRelay::SetDrop(double drop)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    drop_ = drop;
+}
+
 void CLossyRelay::Run()
 {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
@@ -54,8 +69,29 @@ void CLossyRelay::Run()
     bool haveClient = false;
     unsigned char buffer[2048];
     while (!stop_) {
+        // Pass on what has waited long enough, then wait for more, or until the next held datagram is due.
+        int waitMs = 10;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            const auto now = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < held_.size();) {
+                if (held_[i].due <= now) {
+                    const SHeld& h = held_[i];
+                    if (h.toHost)
+                        sendto(back_, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&host_),
+                               sizeof host_);
+                    else
+                        sendto(front_, h.bytes.data(), h.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client),
+                               sizeof client);
+                    held_.erase(held_.begin() + static_cast<long>(i));
+                } else {
+                    waitMs = 1;
+                    ++i;
+                }
+            }
+        }
         pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-        if (poll(fds, 2, 10) <= 0)
+        if (poll(fds, 2, waitMs) <= 0)
             continue;
         if (fds[0].revents & POLLIN) {
             socklen_t size = sizeof client;
@@ -63,18 +99,35 @@ void CLossyRelay::Run()
             haveClient = n >= 0;
             lastFromClient_ = std::chrono::steady_clock::now().time_since_epoch().count();
             if (n >= 0 && Pass(chance))
-                sendto(back_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&host_), sizeof host_);
+                Forward(true, buffer, static_cast<size_t>(n), client);
         }
         if (fds[1].revents & POLLIN) {
             ssize_t n = recv(back_, buffer, sizeof buffer, 0);
             if (n >= 0 && haveClient && Pass(chance))
-                sendto(front_, buffer, n, 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
+                Forward(false, buffer, static_cast<size_t>(n), client);
         }
     }
 }
 
+void CLossyRelay::Forward(bool toHost, const unsigned char* data, size_t length, const sockaddr_in& client)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (delayMs_ <= 0 && spreadMs_ <= 0) {
+        if (toHost)
+            sendto(back_, data, length, 0, reinterpret_cast<const sockaddr*>(&host_), sizeof host_);
+        else
+            sendto(front_, data, length, 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
+        return;
+    }
+    std::uniform_int_distribution<int> spread(-spreadMs_, spreadMs_);
+    const int ms = std::max(0, delayMs_ + spread(random_));
+    held_.push_back(SHeld{std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), toHost,
+                          std::vector<unsigned char>(data, data + length)});
+}
+
 bool CLossyRelay::Pass(std::uniform_real_distribution<double>& chance)
 {
+    std::lock_guard<std::mutex> guard(lock_);
     bool pass = !dropAll_ && chance(random_) >= drop_;
     ++(pass ? forwarded_ : dropped_);
     return pass;

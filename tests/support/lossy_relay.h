@@ -1,13 +1,16 @@
 // A small UDP relay on 127.0.0.1 between one client and a host: it throws away a share of the datagrams in each
-// direction, or all of them for a while, as a lossy network, a Wi-Fi outage or a pulled cable would.
+// direction, or all of them for a while, and can hold each one back for a while of its own (so that some overtake
+// others), as a lossy network, a Wi-Fi outage or a pulled cable would.
 #pragma once
 
 #include <netinet/in.h>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace play {
 
@@ -29,6 +32,12 @@ public:
     void DropAll() { dropAll_ = true; }
     // Nothing gets through while dark; the air clears again with false.
     void SetDark(bool dark) { dropAll_ = dark; }
+    bool Dark() const { return dropAll_; }
+    // From now on each datagram that gets through waits `meanMs` plus or minus up to `spreadMs` (evenly spread)
+    // before it is passed on, so that one sent later may arrive first.
+    void SetDelay(int meanMs, int spreadMs);
+    // The share of datagrams thrown away from now on.
+    void SetDrop(double drop);
     long Forwarded() const { return forwarded_; }
     // When the last datagram came from the client, passed on or not.
     std::chrono::steady_clock::time_point LastFromClient() const
@@ -38,10 +47,20 @@ public:
     long Dropped() const { return dropped_; }
 
 private:
+    struct SHeld {
+        std::chrono::steady_clock::time_point due;
+        bool toHost;
+        std::vector<unsigned char> bytes;
+    };
+
     void Run();
     bool Pass(std::uniform_real_distribution<double>& chance);
+    void Forward(bool toHost, const unsigned char* data, size_t length, const sockaddr_in& client);
 
+    std::mutex lock_;   // guards the settings below and the held datagrams
     double drop_;
+    int delayMs_ = 0, spreadMs_ = 0;
+    std::vector<SHeld> held_;
     std::mt19937 random_;
     sockaddr_in host_;
     int front_ = -1, back_ = -1;

@@ -78,6 +78,14 @@ SMachine& CMachines::AddHost(const std::string& player, unsigned version)
     return *m;
 }
 
+SMachine& CMachines::AddClientThroughAir(const std::string& player, const SAir& air)
+{
+    air_ = air;
+    SMachine& m = AddClient(player, true);
+    air_ = SAir();
+    return m;
+}
+
 SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsigned version, const std::string& from)
 {
     SMachine* m = new SMachine;
@@ -88,11 +96,16 @@ SMachine& CMachines::AddClient(const std::string& player, bool canVanish, unsign
     all.push_back(m);
     unsigned short port = port_;
     if (canVanish) {
-        m->relay = new CLossyRelay(0, port_, 0.0, 1);
+        m->relay = new CLossyRelay(0, port_, air_.drop, air_.seed);
+        m->relay->SetDelay(air_.delayMs, air_.spreadMs);
         port = m->relay->Port();
     }
     On(*m, [&] {
         AddPlayer(GWorld, 0, player);
+        // Where a client that lost its host joins again.
+        GNet.ServerIP = "127.0.0.1";
+        GNet.serverPort = port;
+        GNet.localAddress = from;
         GNet.Client = CEndpoint::Connect("127.0.0.1", port, 0, version, from);
     });
     return *m;

@@ -25,6 +25,15 @@ namespace play {
 
 class CLossyRelay;
 
+// The air between a client and the host, as its relay makes it: the share of datagrams lost each way, and how long
+// each is held back (mean and spread, so that some overtake others).
+struct SAir {
+    double drop = 0.0;
+    int delayMs = 0;
+    int spreadMs = 0;
+    unsigned seed = 1;
+};
+
 struct SMachine {
     std::string name;
     std::vector<CShip*> ships;
@@ -46,6 +55,8 @@ public:
     // `from` is the loopback address it connects from: another one stands for another machine.
     SMachine& AddClient(const std::string& player, bool canVanish = false, unsigned version = ProtocolVersion,
                         const std::string& from = std::string());
+    // A client whose datagrams go through a relay with this air from the start.
+    SMachine& AddClientThroughAir(const std::string& player, const SAir& air);
 
     // Run `body` with this machine's state in the globals.
     void On(SMachine& m, const std::function<void()>& body);
@@ -70,6 +81,7 @@ public:
 private:
     static void Swap(SMachine& m);
     unsigned short port_ = 0;
+    SAir air_;   // the air of the next client's relay
 };
 
 } // namespace play
