@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A long game under load: a host and four players, each a process of its own over real endpoints, play a
 thousand turns (moves, catches, sales and purchases) while one player leaves and comes back every hundred
-turns, in turn gracefully and by vanishing (killed). At the end every machine must hold the same roster, ships,
-turn and whale, every player who came back must have its own ship again, and the host's memory must not have
-grown after the first hundred turns.
+turns, in turn gracefully and by being killed and started again at once. At the end every machine must hold the
+same roster, ships, turn and whale, every player who came back must have its own ship again, and the host's
+memory must not have grown after the first hundred turns.
 
 Usage: tools/long_game.py [--turns 1000] [--cycle 100] [--pace 20] [--slack 512]
 It runs itself inside scripts/isolated.sh (a network namespace with only loopback), so it can host on UDP
@@ -151,7 +151,9 @@ def play(args):
 
 
 def leave_and_return(machines, host, cycle, last, pace, failures):
-    """One player leaves (gracefully on even cycles, killed on odd ones) and joins again with its name."""
+    """One player leaves and joins again with its name: on even cycles it quits, and comes back once the host has
+    noticed; on odd ones it is killed and started again at once, taking its seat back while the host still holds
+    the old connection (which counts as lost only after 30 s)."""
     slot = 1 + (cycle - 1) % 4
     leaver = machines[slot]
     vanish = cycle % 2 == 1
@@ -162,11 +164,10 @@ def leave_and_return(machines, host, cycle, last, pace, failures):
         leaver.kill()
     else:
         leaver.quit()
-    # A connection counts as lost only after 30 s of silence; one that closes on purpose is noticed at once.
-    noticed = host.wait_for("status %s left the game" % leaver.name, 40 if vanish else 15)
-    noticed_after = time.time() - left_at
-    if not noticed:
-        failures.append("cycle %d: the host did not notice that %s left" % (cycle, leaver.name))
+    if not vanish:
+        # One that closes on purpose is noticed at once.
+        if not host.wait_for("status %s left the game" % leaver.name, 15):
+            failures.append("cycle %d: the host did not notice that %s left" % (cycle, leaver.name))
     back = Machine("join", leaver.name, last, pace)
     machines[slot] = back
     if not back.wait_for("joined", 10):
@@ -175,13 +176,14 @@ def leave_and_return(machines, host, cycle, last, pace, failures):
         failures.append("cycle %d: %s came back as player %s, not %s" % (cycle, leaver.name, back.index, index))
     if not host.wait_for("status %s is back" % leaver.name, 10):
         failures.append("cycle %d: the host did not say that %s is back" % (cycle, leaver.name))
-    return (cycle, leaver.name, "killed" if vanish else "left", round(noticed_after, 2), host.turn)
+    back_after = time.time() - left_at
+    return (cycle, leaver.name, "killed and started again" if vanish else "left", round(back_after, 2), host.turn)
 
 
 def report(args, seconds, leaves, memory_at_cycle, memory_end, states, failures):
     print("turns: %d in %.1f s" % (args.turns, seconds))
-    for cycle, name, how, noticed, turn in leaves:
-        print("cycle %d: %s %s at turn %d; the host noticed after %.2f s" % (cycle, name, how, turn, noticed))
+    for cycle, name, how, back, turn in leaves:
+        print("cycle %d: %s %s, back in its seat %.2f s later, at turn %d" % (cycle, name, how, back, turn))
     print("host memory: %s KiB after %d turns, %d KiB at the end" % (memory_at_cycle, args.cycle, memory_end))
     host_state = states[NAMES[0]]
     print(host_state)

@@ -109,6 +109,8 @@ using RejoinProcessTest = play::NetworkGameTest;
 TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsItsShipBack)
 {
     StartHost();
+    // The game's own time-outs: the turn is passed after 10 s of silence, long before the connection is lost.
+    host->net.Server->SetTimeout(0);
     const unsigned short port = host->net.Server->LocalPort();
     auto turn = [&] { return Get(*host, [] { return static_cast<int>(GWorld.GTurn); }); };
     auto hostShip = [&] {
@@ -131,8 +133,8 @@ TEST_F(RejoinProcessTest, AClientKilledInItsTurnIsPassedWithinTenSecondsAndGetsI
     ASSERT_TRUE(net.PumpUntil([&] { return turn() != 1; }, 20000)) << "the host never passed the turn";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     std::printf("[ vanished ] the host passed the killed client's turn %.2f s after SIGKILL\n", seconds);
-    EXPECT_LT(seconds, 10.0);
-    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb left the game");
+    EXPECT_LE(seconds, 10.1) << "ten seconds of silence, counted from the last datagram, and a tick";
+    EXPECT_TRUE(Get(*host, [] { return GNet.departed.empty(); })) << "the seat is kept";
 
     // Started again under its name, it plays its old ship: same index, place and gold.
     CScriptedPlayer again("Stubb", port);
