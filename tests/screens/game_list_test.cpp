@@ -172,6 +172,17 @@ TEST_F(GameListTest, AFullGameCannotBeChosen)
     EXPECT_EQ(play::CountColour(Row(0).x1, Row(0).y1, Row(0).x2, Row(0).y2, Face()), 0);
 }
 
+TEST_F(GameListTest, AFullGameWithShipsWaitingCanBeChosenAndSaysWhose)
+{
+    SFoundGame game = Found("Ahab", 5, "10.0.0.7");
+    game.waiting = {"Stubb"};
+    const std::vector<SFoundGame> games{game};
+    play::PressAt(Row(0).MidX(), Row(0).MidY());
+    EXPECT_EQ(DrawGameList(games, "", true), "10.0.0.7");
+    EXPECT_TRUE(play::TextShownAt(Font12, Row(0).x1 + 8, Row(0).y1 + TextTop(), "Ahab's game - 5 of 5, waiting: Stubb",
+                                  Black(), play::DialogColour(), true));
+}
+
 // The first search round: nothing counts as searched until the first query has had its two seconds.
 TEST(GameSearchRound, TheFirstRoundEndsTwoSecondsAfterTheFirstQuery)
 {
