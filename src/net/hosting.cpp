@@ -9,6 +9,7 @@
 #include "net/messages.h"
 #include "net/session.h"
 #include "platform/endpoint.h"
+#include "platform/os_random.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ CEndpoint* ConnectToHost()
             hostPort = static_cast<unsigned short>(value);
         address.resize(std::min(colon, address.size()));
     }
-    const unsigned short port = ClientPortFirst + rand() % (ClientPortLast - ClientPortFirst + 1);
+    // The port is drawn from the kernel, not from the game's seeded numbers: a game started again within the same
+    // second would otherwise draw the port of its old connection.
+    const unsigned short port = ClientPortFirst + OsRandom64() % (ClientPortLast - ClientPortFirst + 1);
     return CEndpoint::Connect(address, hostPort, port, ProtocolVersion, GNet.localAddress);
 }
 

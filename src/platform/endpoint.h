@@ -20,7 +20,8 @@
 //   ID_DISCONNECTION_NOTIFICATION  the client left on purpose;
 //   ID_CONNECTION_LOST             it stopped answering for LostAfterMs, or the host's endpoint closed it: it did
 //                                  not join within JoinWithinMs, it sent faster than MessagesPerSecond for long,
-//                                  or it filled its part of the receive queue;
+//                                  it filled its part of the receive queue, or a new connection came from its very
+//                                  address and port (its machine's game started again there);
 //   nothing                        the game itself ended it with Refuse or CloseConnection.
 // On a client, once ID_CONNECTION_REQUEST_ACCEPTED came:
 //   ID_DISCONNECTION_NOTIFICATION  the host ended on purpose (its endpoint was closed): there is no host to go

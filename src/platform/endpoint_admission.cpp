@@ -93,8 +93,8 @@ bool CEndpoint::SState::Admissible(int connection, SLink& link, const unsigned c
 }
 
 // Closes one connection of ours at once: what is still queued for it is thrown away, and its other side learns
-// `reason`. Nothing of it arrives any more.
-void CEndpoint::SState::Drop(int connection, enet_uint32 reason)
+// `reason`, unless it goes `quietly`, without a word. Nothing of it arrives any more.
+void CEndpoint::SState::Drop(int connection, enet_uint32 reason, bool quietly)
 {
     auto found = links.find(connection);
     if (found == links.end())
@@ -107,7 +107,10 @@ void CEndpoint::SState::Drop(int connection, enet_uint32 reason)
         addresses.erase(connection);
         heard.erase(connection);
     }
-    enet_peer_disconnect(peer, reason);
+    if (quietly)
+        enet_peer_reset(peer);
+    else
+        enet_peer_disconnect(peer, reason);
 }
 
 // The game refused or closed the connection; it wants to hear nothing more of it, and has already had what was
@@ -119,11 +122,31 @@ void CEndpoint::SState::CloseForGame(int connection, enet_uint32 reason)
     ended.erase(connection);
 }
 
+// A new connection attempt from the very address and port of a connection we hold is a game started again on its
+// old port: the old connection is over. It goes at once and without a word, before ENet sees the attempt:
+// whatever ENet sent on the old connection would reach the new one's machine, where it cannot be told apart, and
+// would keep the attempt from completing (or a goodbye would end it). A late copy of the attempt that made a
+// connection a moment ago (the same `connectId`, ENet's number for an attempt) changes nothing; a game started
+// again may draw the same number, but its old connection is older than that.
+void CEndpoint::SState::ReplaceOldConnection(const ENetAddress& from, enet_uint32 connectId)
+{
+    const auto now = Clock::now();
+    std::vector<int> replaced;
+    for (const auto& entry : links) {
+        const ENetPeer* peer = entry.second.peer;
+        const bool lateCopy = peer->connectID == connectId && now - entry.second.welcomed < LateAttemptCopies;
+        if (peer->address.host == from.host && peer->address.port == from.port && !lateCopy)
+            replaced.push_back(entry.first);
+    }
+    for (int old : replaced)
+        CloseAsLost(old, true);
+}
+
 // The endpoint closes a connection by itself: the game hears of it as of a connection that was lost, and
 // nothing of what it had queued.
-void CEndpoint::SState::CloseAsLost(int connection)
+void CEndpoint::SState::CloseAsLost(int connection, bool quietly)
 {
-    Drop(connection, ReasonClosed);
+    Drop(connection, ReasonClosed, quietly);
     {
         std::lock_guard<std::mutex> lock(mutex);
         Purge(connection);

@@ -113,6 +113,8 @@ bool CRawPeer::WaitReceived(size_t count, int milliseconds)
     return s.received.size() >= count;
 }
 
+unsigned short CRawPeer::LocalPort() const { return state_->host->address.port; }
+
 bool CRawPeer::Welcomed() const { return state_->welcomed && !state_->closed; }
 
 bool CRawPeer::Closed() const { return state_->closed; }

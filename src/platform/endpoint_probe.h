@@ -32,6 +32,8 @@ public:
     // Services until `count` game messages have arrived in all, or `milliseconds` have passed; whether they have.
     bool WaitReceived(size_t count, int milliseconds);
 
+    // The UDP port the connection leaves from.
+    unsigned short LocalPort() const;
     // Whether the host has welcomed the connection and not closed it.
     bool Welcomed() const;
     bool Closed() const;

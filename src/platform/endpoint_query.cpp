@@ -1,8 +1,10 @@
-// What the endpoint sees of every datagram before ENet does: the answer to a joiner's search for games, and when
-// each connection was last heard from. Also this machine's own addresses.
+// What the endpoint sees of every datagram before ENet does: the answer to a joiner's search for games, a game
+// started again on the port of a connection still held, and when each connection was last heard from. Also this machine's own addresses.
 #include "platform/endpoint_state.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 using namespace endpoint_detail;
 
@@ -11,6 +13,29 @@ namespace {
 constexpr auto OneSecond = std::chrono::seconds(1);
 // How often the time a connection was last heard from is passed to the game thread; SilentMs is that exact.
 constexpr auto HeardEvery = std::chrono::milliseconds(10);
+
+// Whether a datagram opens a connection, and the attempt's number (ENet's connectID, the same in every resend of
+// the attempt). Its header names no peer yet (ENet's largest peer number) and its first command is a connect.
+bool ConnectionAttempt(const enet_uint8* data, size_t length, enet_uint32& connectId)
+{
+    ENetProtocolHeader header;
+    if (length < offsetof(ENetProtocolHeader, sentTime))
+        return false;
+    std::memcpy(&header.peerID, data, sizeof header.peerID);
+    const enet_uint16 peerId = ENET_NET_TO_HOST_16(header.peerID);
+    if ((peerId & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return false;
+    const size_t headerSize = (peerId & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                                             : offsetof(ENetProtocolHeader, sentTime);
+    ENetProtocolConnect connect;
+    if ((peerId & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) || length < headerSize + sizeof connect)
+        return false;
+    std::memcpy(&connect, data + headerSize, sizeof connect);
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
+        return false;
+    connectId = connect.connectID;
+    return true;
+}
 
 } // namespace
 
@@ -22,6 +47,9 @@ int ENET_CALLBACK CEndpoint::SState::Intercept(ENetHost* enetHost, ENetEvent* /*
         return 0;
     if (self->AnswerQuery())
         return 1;
+    enet_uint32 connectId = 0;
+    if (self->server && ConnectionAttempt(enetHost->receivedData, enetHost->receivedDataLength, connectId))
+        self->ReplaceOldConnection(enetHost->receivedAddress, connectId);
     self->NoteHeard(enetHost->receivedAddress);
     return 0;
 }

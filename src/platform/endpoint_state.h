@@ -72,6 +72,9 @@ constexpr int ShutdownWaitMs = 1500;
 // How often the service thread looks for connections to close (not joined in time, half made, turned away
 // and not answering).
 constexpr auto HousekeepingEvery = std::chrono::milliseconds(50);
+// How long after a connection was made a copy of its connection attempt may still arrive (sent again before the
+// host's answer came, and held up on the way).
+constexpr auto LateAttemptCopies = std::chrono::seconds(2);
 
 // Data that ENet may hold back for one connection until what is missing before it arrives (a lost datagram's
 // resend), so that loss never makes ENet throw away what an honest peer sent.
@@ -229,8 +232,9 @@ struct CEndpoint::SState {
     bool HasRoom(const ENetAddress& from) const;
     void CheckWelcome(const unsigned char* bytes, size_t length);
     bool Admissible(int connection, endpoint_detail::SLink& link, const unsigned char* bytes, size_t length);
-    void Drop(int connection, enet_uint32 reason);
+    void Drop(int connection, enet_uint32 reason, bool quietly = false);
     void CloseForGame(int connection, enet_uint32 reason);
-    void CloseAsLost(int connection);
+    void CloseAsLost(int connection, bool quietly = false);
+    void ReplaceOldConnection(const ENetAddress& from, enet_uint32 connectId);
     void Housekeeping(Clock::time_point now);
 };

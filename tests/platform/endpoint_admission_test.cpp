@@ -224,3 +224,45 @@ TEST(EndpointCandidates, HearNoBroadcasts)
         EXPECT_EQ(p.data, (Bytes{75, 3}));
     }
 }
+
+// A game started again at once may come back on the very port of its old connection, which the host still holds.
+// The old connection is over then, and goes without a word: anything sent there would reach the new one, and a
+// goodbye would end it.
+TEST(EndpointSeat, ClosingAnOldConnectionLeavesTheNewOneOnItsPortAlone)
+{
+    EndpointPtr host = JoiningHost();
+    ASSERT_NE(host, nullptr);
+    RawPeerPtr old(CRawPeer::Connect(host->LocalPort(), 0));
+    ASSERT_NE(old, nullptr);
+    ASSERT_TRUE(old->Welcomed());
+    int oldConnection = -1;
+    ASSERT_EQ(WaitId(*host, Patience, &oldConnection), ID_NEW_INCOMING_CONNECTION);
+    old->Send({JoinAs("Ahab")});
+    SPacket p;
+    ASSERT_TRUE(WaitPacket(*host, Patience, p));
+    host->MarkJoined(oldConnection);
+    old->Service(2500);   // it plays a while
+    const unsigned short port = old->LocalPort();
+    old.reset();   // the machine's game is killed, without a word
+
+    EndpointPtr again(CEndpoint::Connect("127.0.0.1", host->LocalPort(), port));
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->LocalPort(), port);
+    ASSERT_EQ(WaitId(*again, Patience), ID_CONNECTION_REQUEST_ACCEPTED);
+    int lost = -1, connection = -1;
+    ASSERT_EQ(WaitId(*host, Patience, &lost), ID_CONNECTION_LOST);
+    EXPECT_EQ(lost, oldConnection);
+    ASSERT_EQ(WaitId(*host, Patience, &connection), ID_NEW_INCOMING_CONNECTION);
+    ASSERT_TRUE(Send(*again, JoinAs("Ahab")));
+    ASSERT_TRUE(WaitPacket(*host, Patience, p));
+    host->MarkJoined(connection);
+    host->CloseConnection(oldConnection);   // as a game taking the seat back would: nothing is left to close
+
+    // A goodbye would be sent again and again for a few seconds.
+    SPacket heard;
+    EXPECT_FALSE(WaitPacket(*again, 3000, heard)) << "the new connection heard " << int(heard.data[0]);
+    const Bytes answer{77, 1};
+    ASSERT_TRUE(Send(*host, answer, connection, false));
+    ASSERT_TRUE(WaitPacket(*again, Patience, heard));
+    EXPECT_EQ(heard.data, answer);
+}
