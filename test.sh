@@ -60,8 +60,11 @@ bad=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n1)
 count "unit and loopback tests" "$(( ${total:-0} - ${bad:-0} ))" "${bad:-0}" "$status"
 
 section "unit and loopback tests under the sanitizers"
+# The tests of bad air that wait out long outages and play many rounds are about time, not memory: the same code
+# runs under the sanitizers in the short ones (a client that gives up first and joins again, the seat table).
+long_air_tests="AirTest.AQuarter*:AirTest.Joins*:AirTest.AFifteen*:AirTest.AClientDark*"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-  scripts/isolated.sh build/sanitize/tidewater_tests --gtest_brief=1 | tee "$log"
+  scripts/isolated.sh build/sanitize/tidewater_tests --gtest_brief=1 --gtest_filter="-$long_air_tests" | tee "$log"
 status=${PIPESTATUS[0]}
 ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)
 bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n1)

@@ -342,6 +342,31 @@ TEST_F(SeatTest, OnlyTheSeatsOwnMachineTakesAHeldSeatBack)
     }
 }
 
+// A client that counts its connection as lost before the host does (here after 2 s) joins again while the host still
+// holds its seat: its token gives the seat back at once, and the host's old connection is closed.
+TEST_F(AirTest, AClientThatGaveUpFirstTakesItsHeldSeatBackWithItsToken)
+{
+    StartHost();
+    SMachine* stubb = nullptr;
+    ASSERT_GE(JoinThroughAir("Stubb", SAir(), &stubb), 0);
+    Join("Flask");
+    const auto before = ShipOn(*stubb, 1);
+    On(*stubb, [] { GNet.Client->SetTimeout(2000); });
+    stubb->relay->SetDark(true);
+    ASSERT_TRUE(net.PumpUntil([&] { return stubb->net.reconnecting; }, 8000));
+    stubb->relay->SetDark(false);
+    ASSERT_TRUE(net.PumpUntil([&] { return !stubb->net.reconnecting && AllAgree(); }, 10000)) << Disagreement();
+    EXPECT_EQ(ShipOn(*stubb, 1), before);
+    EXPECT_EQ(Get(*host, [] { return GNet.NetStatus; }), "Stubb is back");
+    EXPECT_TRUE(NobodyLeft()) << "the seat was held all along";
+    EXPECT_EQ(Get(*host, [] { return GNet.connectionPlayer.size(); }), 2u) << "the old connection is closed";
+    // Stubb plays on.
+    PlayOneTurn();
+    ASSERT_EQ(Turn(), 1);
+    PlayOneTurn();
+    EXPECT_EQ(Turn(), 2);
+}
+
 TEST_F(AirTest, AClientJoiningAgainGivesUpOnlyAfterItsTimeOrWhenTurnedAway)
 {
     StartHost();
