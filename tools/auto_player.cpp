@@ -1,9 +1,9 @@
 // A machine of a network game without a window, for the long game in tools/long_game.py.
 //
 // It runs the game's own rules and message handling (the same world, ships, whale, turn cycle and messages as
-// the real program) and plays its own turns by itself: it sails about, fishes, sails to the nearest port when
-// the hold fills or a bigger ship is affordable, sells every fish there and buys what it can. Every change goes
-// out as the real game sends it, so the host and the other machines cannot tell it from a player.
+// the real program) and plays its own turns by itself as the simple player does (tools/simple_player.h), leaving
+// the whale alone. Every change goes out as the real game sends it, so the host and the other machines cannot
+// tell it from a player.
 //
 // Usage: auto_player host NAME LAST_TURN PACE
 //        auto_player join NAME LAST_TURN PACE [ADDRESS]
@@ -27,10 +27,6 @@
 #include <thread>
 
 #include "app/startup.h"
-#include "game/buy.h"
-#include "game/fishing.h"
-#include "game/map.h"
-#include "game/port.h"
 #include "game/ship.h"
 #include "game/whale.h"
 #include "game/world.h"
@@ -41,6 +37,7 @@
 #include "platform/endpoint.h"
 #include "platform/gfx.h"
 #include "screens/widgets.h"
+#include "simple_player.h"
 #include "view/input.h"
 #include "view/resources.h"
 
@@ -75,129 +72,10 @@ std::string StateLine()
     return s.str();
 }
 
-const CPort* PortOn(int x, int y)
-{
-    for (const CPort* port : GWorld.GPort)
-        if (port->x == x && port->y == y)
-            return port;
-    return nullptr;
-}
-
-bool Free(const CShip& self, int x, int y)
-{
-    const STile* tile = GWorld.Map->At(x, y);
-    if (!tile || tile->type <= 0 || (GWorld.Whale->x == x && GWorld.Whale->y == y))
-        return false;
-    for (const CShip* other : GWorld.GShip)
-        if (other != &self && other->x == x && other->y == y)
-            return false;
-    return true;
-}
-
-// The nearest port that no other ship lies in, or the nearest of all when every one is taken.
-const CPort* NearestPort(const CShip& ship)
-{
-    const CPort* best = nullptr;
-    int bestCost = 0;
-    for (const CPort* port : GWorld.GPort) {
-        const int cost = std::abs(port->x - ship.x) + std::abs(port->y - ship.y) +
-                         (Free(ship, port->x, port->y) ? 0 : 100);
-        if (!best || cost < bestCost) {
-            best = port;
-            bestCost = cost;
-        }
-    }
-    return best;
-}
-
-// A move as a click on a tile in reach makes it: to the free tile nearest the goal, paid in action points. When
-// nothing in reach is nearer (other ships in the way), any free tile in reach will do, so that ships crowding a
-// port make way for each other.
-void SailToward(CShip& ship, int goalX, int goalY)
-{
-    int bestX = ship.x, bestY = ship.y;
-    int best = std::abs(goalX - ship.x) + std::abs(goalY - ship.y);
-    int anyX = ship.x, anyY = ship.y, seen = 0;
-    for (int y = 0; y < CMap::Size; ++y)
-        for (int x = 0; x < CMap::Size; ++x) {
-            const int d = std::abs(x - ship.x) + std::abs(y - ship.y);
-            if (d < 1 || d > ship.ap || !Free(ship, x, y))
-                continue;
-            const int left = std::abs(goalX - x) + std::abs(goalY - y);
-            if (left < best) {
-                best = left;
-                bestX = x;
-                bestY = y;
-            }
-            if (rand() % ++seen == 0) {
-                anyX = x;
-                anyY = y;
-            }
-        }
-    if (bestX == ship.x && bestY == ship.y) {
-        bestX = anyX;
-        bestY = anyY;
-    }
-    if (bestX == ship.x && bestY == ship.y)
-        return;
-    ship.ap = static_cast<short>(ship.ap - (std::abs(bestX - ship.x) + std::abs(bestY - ship.y)));
-    ship.x = bestX;
-    ship.y = bestY;
-    UpdateShip(ship);
-}
-
-// What the port screen's clicks do: every kind sold at this port's prices, then the offers bought.
-void Trade(CShip& ship, const CPort& port)
-{
-    short* counts[4] = {&ship.fishSmall, &ship.fishLarge, &ship.fishHuge, &ship.fishOther};
-    const int prices[4] = {port.priceSmall, port.priceLarge, port.priceHuge, port.priceOther};
-    for (int j = 0; j < 4; ++j) {
-        ship.gold += *counts[j] * prices[j];
-        ship.cargo -= *counts[j];
-        *counts[j] = 0;
-        UpdateShip(ship);
-    }
-    if (ship.size < 5 && ship.gold >= 500 * ship.size) {
-        ship.gold -= 500 * ship.size;
-        ship.size = static_cast<short>(ship.size + 1);
-        ship.Upgrade(BuySize);
-        UpdateShip(ship);
-    } else if (ship.size >= 5 && ship.harpoons < 3 && ship.gold >= 500 * ship.size + 1000) {
-        ship.gold -= 500 * ship.size + 1000;
-        ship.Upgrade(BuyHarpoon);
-        UpdateShip(ship);
-    }
-}
-
-// What the Fish button does, without the report.
-void Fish(CShip& ship)
-{
-    const SCatch haul = DrawCatch(ship, GWorld.Map->At(ship.x, ship.y));
-    ship.fishSmall = static_cast<short>(ship.fishSmall + haul.small);
-    ship.fishLarge = static_cast<short>(ship.fishLarge + haul.large);
-    ship.fishHuge = static_cast<short>(ship.fishHuge + haul.huge);
-    ship.fishOther = static_cast<short>(ship.fishOther + haul.other);
-    ship.cargo = ship.fishSmall + ship.fishLarge + ship.fishHuge + ship.fishOther;
-    ship.ap = 0;
-    UpdateShip(ship);
-}
-
+// The whale is left alone, so that the long game runs its whole length.
 void PlayTurn(CShip& ship)
 {
-    if (const CPort* port = PortOn(ship.x, ship.y))
-        Trade(ship, *port);
-
-    const bool wantPort = ship.cargo * 4 >= ship.cargoMax * 3 || (ship.size < 5 && ship.gold >= 500 * ship.size);
-    const STile* tile = GWorld.Map->At(ship.x, ship.y);
-    const bool water = tile->type == ShallowWater || tile->type == DeepWater;
-    if (wantPort) {
-        const CPort* port = NearestPort(ship);
-        SailToward(ship, port->x, port->y);
-    } else if (water && ship.cargo < ship.cargoMax && rand() % 3 != 0) {
-        Fish(ship);
-    } else {
-        SailToward(ship, rand() % CMap::Size, rand() % CMap::Size);
-    }
+    SimpleTurn(GWorld, ship, [&ship](const SWorld&) { UpdateShip(ship); }, false);
     TurnSummary();
 }
 
