@@ -100,13 +100,7 @@ void CEndpoint::SState::Drop(int connection, enet_uint32 reason, bool quietly)
     if (found == links.end())
         return;
     ENetPeer* peer = found->second.peer;
-    peer->data = nullptr;
-    links.erase(found);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        addresses.erase(connection);
-        heard.erase(connection);
-    }
+    Forget(connection, peer);
     if (quietly)
         enet_peer_reset(peer);
     else

@@ -331,18 +331,22 @@ void CEndpoint::SState::OnReceive(ENetPeer* peer, const ENetPacket* packet)
         CloseAsLost(connection);
 }
 
+// The connection is no longer ours: its peer record, its link, its address and when it was last heard go.
+void CEndpoint::SState::Forget(int connection, ENetPeer* peer)
+{
+    peer->data = nullptr;
+    links.erase(connection);
+    std::lock_guard<std::mutex> lock(mutex);
+    addresses.erase(connection);
+    heard.erase(connection);
+}
+
 void CEndpoint::SState::OnDisconnect(ENetPeer* peer, enet_uint32 reason)
 {
     const int connection = ConnectionOf(peer);
     if (connection < 0)
         return;
-    peer->data = nullptr;
-    links.erase(connection);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        addresses.erase(connection);
-        heard.erase(connection);
-    }
+    Forget(connection, peer);
     if (server)
         Notify(reason == ReasonLeaving ? ID_DISCONNECTION_NOTIFICATION : ID_CONNECTION_LOST, connection);
     else

@@ -223,6 +223,7 @@ struct CEndpoint::SState {
     int ConnectionOf(const ENetPeer* peer) const;
     void OnReceive(ENetPeer* peer, const ENetPacket* packet);
     void OnDisconnect(ENetPeer* peer, enet_uint32 reason);
+    void Forget(int connection, ENetPeer* peer);
     void CapResendWaits();
     bool AnyPeerActive() const;
     void Shutdown();
