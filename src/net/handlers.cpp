@@ -388,7 +388,8 @@ void HandleHostGone(bool onPurpose)
         return;
     }
     if (GNet.reconnecting && !GNet.joined) {
-        Refused("", true);
+        // An attempt to join again was closed before it got through: the next one follows.
+        GNet.reconnectDue = true;
         return;
     }
     StartReconnecting();

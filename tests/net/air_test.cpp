@@ -116,7 +116,7 @@ protected:
     }
 
     // Every machine but `left` shows the host's view (the host's and every joined client's).
-    bool AllAgreeButStubb(SMachine& left)
+    bool AllAgreeBut(SMachine& left)
     {
         for (SMachine* m : net.all)
             if (m != &left && (m->net.Server || m->net.joined) && !(View(*m) == View(*host)))
@@ -185,11 +185,11 @@ TEST_F(AirTest, AFifteenSecondOutageDropsNobodyAndPlayGoesOnAtOnce)
     const auto dark = Clock::now();
 
     // The host passes the silent player's turn after 10 s; Flask plays the next one.
-    ASSERT_TRUE(net.PumpUntil([&] { return Turn() == 2 && AllAgreeButStubb(*stubb); }, 14000))
+    ASSERT_TRUE(net.PumpUntil([&] { return Turn() == 2 && AllAgreeBut(*stubb); }, 14000))
         << "Stubb's turn was never passed";
     EXPECT_GE(SecondsSince(dark), 9.5);
     PlayTurnOn(flask);
-    ASSERT_TRUE(net.PumpUntil([&] { return Turn() == 0 && AllAgreeButStubb(*stubb); })) << "Flask played on";
+    ASSERT_TRUE(net.PumpUntil([&] { return Turn() == 0 && AllAgreeBut(*stubb); })) << "Flask played on";
     net.PumpUntil([&] { return SecondsSince(dark) >= 15; }, 16000);
     EXPECT_TRUE(NobodyLeft());
     EXPECT_FALSE(stubb->net.reconnecting);
@@ -229,7 +229,7 @@ TEST_F(AirTest, AClientDarkForAMinuteJoinsAgainByItselfWithItsShipAndPlaysOn)
     int played = 0;
     auto playOthers = [&] {
         SMachine* m = Holder();
-        if (played < 4 && m && m != stubb && AllAgreeButStubb(*stubb)) {
+        if (played < 4 && m && m != stubb && AllAgreeBut(*stubb)) {
             PlayTurnOn(*m);
             ++played;
         }
