@@ -112,9 +112,6 @@ def main():
     run.check(bar_h == bar_j, "both top bars name the same player, turn, gold and harpoons: the joiner is in")
 
 
-try:
-    main()
-except Exception as e:   # a broken step still ends every game and display
-    run.check(False, "the test ran to its end (%r)" % e)
-finally:
-    run.finish()
+# An error on the way is reported by the run, which then ends every game and display.
+main()
+run.finish()

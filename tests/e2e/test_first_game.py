@@ -174,9 +174,6 @@ def main():
     run.equal(second.shot("second_menu_again").at(330, 270), FACE, "OK leads back to the menu, the name still typed")
 
 
-try:
-    main()
-except Exception as e:   # a broken step still ends every game and display
-    run.check(False, "the test ran to its end (%r)" % e)
-finally:
-    run.finish()
+# An error on the way is reported by the run, which then ends every game and display.
+main()
+run.finish()

@@ -9,7 +9,6 @@ turn itself."""
 import os
 import subprocess
 import time
-import traceback
 
 from e2e import ROOT, Bot, Run
 
@@ -87,14 +86,6 @@ def scenario():
     run.check(bot.until(lambda: bot.turn == 2, 10), "the client ended its turn itself")
 
 
-try:
-    scenario()
-except Exception:   # a broken expectation further on; the games and displays are still ended below
-    traceback.print_exc()
-    run.check(False, "the test ran to its end")
-try:
-    relay.stdin.write("quit\n")
-    relay.stdin.flush()
-except OSError:
-    pass
+# An error on the way is reported by the run, which then ends every game, display and the relay.
+scenario()
 run.finish()

@@ -10,7 +10,6 @@ import queue
 import subprocess
 import threading
 import time
-import traceback
 
 from e2e import OWN, VIEWS, Run, by_own_ship, dist
 
@@ -216,13 +215,7 @@ def scenario():
     run.check(bot.until(lambda: bot.turn == 2), "the returning player ended its turn itself")
 
 
-try:
-    scenario()
-except Exception:   # a broken expectation further on; the games and displays are still ended below
-    traceback.print_exc()
-    run.check(False, "the test ran to its end")
-try:
-    bot.send("quit")
-except OSError:
-    pass
+# An error on the way is reported by the run, which then ends every game and display.
+scenario()
+bot.send("quit")
 run.finish()
