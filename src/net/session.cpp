@@ -111,8 +111,8 @@ void StartReconnecting(std::chrono::steady_clock::time_point now)
     if (!GNet.reconnecting) {
         GNet.reconnecting = true;
         GNet.reconnectSince = now;
-        // The first attempt may start at once.
-        GNet.reconnectTried = now - std::chrono::hours(1);
+        // No attempt yet: the first may start at once.
+        GNet.reconnectTried = std::chrono::steady_clock::time_point();
     }
     GNet.joined = false;
     GNet.reconnectDue = true;
