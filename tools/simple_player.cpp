@@ -92,7 +92,9 @@ bool SimpleTurn(SWorld& w, CShip& ship, const FAfterAction& after, bool hunts)
     if (wantPort) {
         const CPort* port = NearestPort(w, ship);
         SailToward(w, ship, port->x, port->y, after);
-    } else if (water && ship.cargo < ship.cargoMax && rand() % 3 != 0) {
+    } else if (water && ship.ap > 0 && ship.cargo < ship.cargoMax && rand() % 3 != 0) {
+        // As the Fish button, only with moves left: a game started again in the middle of its turn may find them
+        // spent.
         CatchFish(w, ship);
         EndFishing(ship);
         after(w);
